@@ -21,4 +21,19 @@ inline constexpr double ChamferLengthTolerance = 1e-8;
 // Lines and text directions shorter than this in both components are dropped.
 inline constexpr double NoExtentTolerance = 1e-8;
 
+// Walls from selected lines.
+// End points of selected lines this close (Euclidean) meet in one node: the
+// host writes snapped ends with identical digits, and a drafter's near miss
+// of a micrometre still means "joined".
+inline constexpr double JoinTolerance = 1e-6;
+// Two arms of a junction whose unit directions have a cross product within
+// this (and point apart) continue each other: one wall drawn in two lines.
+inline constexpr double ParallelArmTolerance = 1e-8;
+// A point this close to a band's face lies on it, not inside the band, so a
+// line drawn on another wall's face is never cut away.
+inline constexpr double ClipTolerance = 1e-6;
+// Pieces of a clipped line or arc this short are not drawn; a band thinner
+// than this is no band.
+inline constexpr double TinyPieceTolerance = 1e-8;
+
 } // namespace MyFunc

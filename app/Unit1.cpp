@@ -98,9 +98,10 @@ void TForm1::DrawSelectedWalls() {
   const auto& ex = ZizAvodi::Exchange;
   const double scale = ex.LayerGroupScales[static_cast<std::size_t>(ex.InitialLayerGroup)];
   MultiLine::WriterSink writer;
-  if (!Walls::DrawWalls(Walls::SelectedSegments(ex), Table.Preset(Table.CurrentPreset), scale,
-                        writer)) {
-    ZizAvodi::EmitNotice(NothingSelectedNotice);
+  switch (Walls::DrawSelection(Walls::SelectedElements(ex), Table, scale, writer)) {
+    case Walls::Outcome::Drawn: break;
+    case Walls::Outcome::NothingSelected: ZizAvodi::EmitNotice(NothingSelectedNotice); break;
+    case Walls::Outcome::NothingClaimed: ZizAvodi::EmitNotice(NothingClaimedNotice); break;
   }
 }
 

@@ -25,6 +25,11 @@ inline constexpr char SelectionArgument[] = "select";
 // "線が選択されていません": told by the host when a selection run finds no line.
 inline constexpr char NothingSelectedNotice[] =
     "\x90\xfc\x82\xaa\x91\x49\x91\xf0\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1";
+// "選択線色の線が選択されていません": presets claim colours and no selected
+// line is of one.
+inline constexpr char NothingClaimedNotice[] =
+    "\x91\x49\x91\xf0\x90\xfc\x90\x46\x82\xcc\x90\xfc\x82\xaa\x91\x49\x91\xf0\x82\xb3"
+    "\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1";
 
 // Only the first argument counts, compared byte for byte with "1", "2" and
 // "select".

@@ -47,6 +47,8 @@ struct DrawOptions {
   std::int32_t CapLineType = 0;   // position in the line-type list
   std::int32_t CapLineWidth = -1; // as a row's LineWidth
   bool RoundCorners = false;      // decided corners are arcs instead of chamfers
+  std::int32_t SelectColor = 0;   // colour-list position whose selected centre lines
+                                  // this preset draws as walls; 0 claims none
 
   bool operator==(const DrawOptions&) const = default;
 };

@@ -1,7 +1,10 @@
-// Walls from the drawing: the current preset drawn along every line the
-// user selected in the host, joined into chains, with clean junctions.
+// Walls from the drawing: presets drawn along every line the user selected
+// in the host, joined into chains, with clean junctions. Presets may claim
+// the centre lines of a colour; then each line is drawn with the preset of
+// its colour and lines of no claimed colour are left out.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "common/MyFunc.h"
@@ -11,14 +14,50 @@
 
 namespace Walls {
 
+// A selected line with the colour the host drew it in (its attribute
+// head's colour: the host's colour number, 1..9 or 100..356).
+struct SelectedLine {
+  MyFunc::Segment Segment;
+  std::int32_t Color = 0;
+};
+
+struct Selection {
+  std::vector<SelectedLine> Lines;
+  bool Empty() const { return Lines.empty(); }
+};
+
 // Every line of the store's line list (polylines' lines included), in
 // store order.
+Selection SelectedElements(const ZizAvodi::ExchangeState& state);
 std::vector<MyFunc::Segment> SelectedSegments(const ZizAvodi::ExchangeState& state);
 
-// Draws each chain of segments as a continuous run draws a picked path,
-// chains in the order of their first lines, each clipped by the bands of
-// the others; caps only at free ends. False, with nothing drawn, when no
-// line is left to chain.
+// The host's colour number that a preset's SelectColor (a position in the
+// rows' colour list) claims, or 0 for none.
+std::int32_t ClaimedColor(std::int32_t selectColor);
+
+// Told which preset draws the walls whose rows follow (the preview pales
+// the walls of other presets than the visible one).
+class ITypeObserver {
+ public:
+  virtual ~ITypeObserver() = default;
+  virtual void BeginType(int preset) = 0;
+};
+
+enum class Outcome {
+  Drawn,
+  NothingSelected, // no line to draw
+  NothingClaimed,  // presets claim colours and no selected line has one
+};
+
+// Draws the selection with the table's presets: by claimed colours, or all
+// with the current preset when no preset claims one.
+Outcome DrawSelection(const Selection& selection, const Settings::PresetTable& table, double scale,
+                      MultiLine::ILineSink& sink, ITypeObserver* observer = nullptr);
+
+// Draws each chain of segments with one preset, as a continuous run draws a
+// picked path, chains in the order of their first lines, each clipped by the
+// bands of the others; caps only at free ends. False, with nothing drawn,
+// when no line is left to chain.
 bool DrawWalls(const std::vector<MyFunc::Segment>& segments, const Settings::TLineTable& preset,
                double scale, MultiLine::ILineSink& sink);
 

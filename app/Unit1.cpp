@@ -99,9 +99,14 @@ void TForm1::DrawSelectedWalls() {
   const double scale = ex.LayerGroupScales[static_cast<std::size_t>(ex.InitialLayerGroup)];
   MultiLine::WriterSink writer;
   switch (Walls::DrawSelection(Walls::SelectedElements(ex), Table, scale, writer)) {
-    case Walls::Outcome::Drawn: break;
-    case Walls::Outcome::NothingSelected: ZizAvodi::EmitNotice(NothingSelectedNotice); break;
-    case Walls::Outcome::NothingClaimed: ZizAvodi::EmitNotice(NothingClaimedNotice); break;
+    case Walls::Outcome::Drawn:
+      break;
+    case Walls::Outcome::NothingSelected:
+      ZizAvodi::EmitNotice(NothingSelectedNotice);
+      break;
+    case Walls::Outcome::NothingClaimed:
+      ZizAvodi::EmitNotice(NothingClaimedNotice);
+      break;
   }
 }
 

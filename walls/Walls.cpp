@@ -1,5 +1,9 @@
 #include "walls/Walls.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 #include "walls/Chains.h"
 #include "walls/Junctions.h"
 
@@ -11,6 +15,25 @@ Selection SelectedElements(const ZizAvodi::ExchangeState& state) {
   for (std::int32_t i = 0; i < state.Lines.Count(); ++i) {
     const ZizAvodi::TJwwEntLine& line = state.Lines[i];
     selection.Lines.push_back({{{line.X1, line.Y1}, {line.X2, line.Y2}}, line.Attr.Color});
+  }
+  for (std::int32_t i = 0; i < state.Circles.Count(); ++i) {
+    const ZizAvodi::TJwwEntCircle& c = state.Circles[i];
+    if (!(std::isfinite(c.N1) && std::isfinite(c.N2) && std::isfinite(c.N3))) continue;
+    if (!(c.N3 > MyFunc::JoinTolerance)) continue;
+    selection.Circles.push_back({{c.N1, c.N2}, c.N3, c.Attr.Color});
+  }
+  for (std::int32_t i = 0; i < state.Arcs.Count(); ++i) {
+    const ZizAvodi::TJwwEntArc& a = state.Arcs[i];
+    const double numbers[] = {a.N1, a.N2, a.N3, a.N4, a.N5, a.N6, a.N7};
+    if (!std::all_of(std::begin(numbers), std::end(numbers),
+                     [](double v) { return std::isfinite(v); })) {
+      continue;
+    }
+    if (!(std::fabs(a.N6 - 1.0) <= 1e-9) || !(a.N3 > MyFunc::JoinTolerance)) continue;
+    const double start = a.N4 + a.N7;
+    const double end = a.N5 + a.N7;
+    if (std::fmod(end - start, 360.0) == 0.0) continue; // no sweep
+    selection.Arcs.push_back({{a.N1, a.N2}, a.N3, start, end, a.Attr.Color});
   }
   return selection;
 }

@@ -21,13 +21,33 @@ struct SelectedLine {
   std::int32_t Color = 0;
 };
 
+// A selected circular arc: counter-clockwise from StartDegrees to
+// EndDegrees (the record's angles with its tilt added) about Centre.
+struct SelectedArc {
+  MyFunc::Point Centre;
+  double Radius = 0.0;
+  double StartDegrees = 0.0;
+  double EndDegrees = 0.0;
+  std::int32_t Color = 0;
+};
+
+struct SelectedCircle {
+  MyFunc::Point Centre;
+  double Radius = 0.0;
+  std::int32_t Color = 0;
+};
+
 struct Selection {
   std::vector<SelectedLine> Lines;
-  bool Empty() const { return Lines.empty(); }
+  std::vector<SelectedArc> Arcs;
+  std::vector<SelectedCircle> Circles;
+  bool Empty() const { return Lines.empty() && Arcs.empty() && Circles.empty(); }
 };
 
 // Every line of the store's line list (polylines' lines included), in
-// store order.
+// store order; the arcs and circles that can be walls, in store order:
+// circular (flatness 1), a radius above the join distance, a sweep, and
+// finite numbers only.
 Selection SelectedElements(const ZizAvodi::ExchangeState& state);
 std::vector<MyFunc::Segment> SelectedSegments(const ZizAvodi::ExchangeState& state);
 

@@ -52,7 +52,8 @@ struct Work {
   std::vector<double> EndCut;
 };
 
-void ShiftAndMitre(const std::vector<Point>& path, bool closed, double d, Work& work) {
+void ShiftAndMitre(const std::vector<Point>& path, bool closed, double d, Work& work,
+                   const IEndPoints* ends) {
   const std::size_t n = path.size();
   Segment last{};
   for (std::size_t i = 0; i + 1 < n; ++i) {
@@ -69,6 +70,10 @@ void ShiftAndMitre(const std::vector<Point>& path, bool closed, double d, Work& 
     work.Vertices[i] = start;
   }
   work.Vertices[n - 1] = closed ? work.Vertices[0] : last.B;
+  if (ends == nullptr || closed || n < 2) return;
+  Point at;
+  if (ends->StartPoint(d, ShiftedSegment(path[0], path[1], d), at)) work.Vertices[0] = at;
+  if (ends->EndPoint(d, last, at)) work.Vertices[n - 1] = at;
 }
 
 Segment SegmentAt(const Work& work, std::size_t k) {
@@ -284,16 +289,17 @@ bool IsClosedPath(const std::vector<Point>& path) {
          std::fabs(path[n - 1].Y - path[0].Y) <= MyFunc::ClosedPathTolerance;
 }
 
-std::vector<Point> MitredVertices(const std::vector<Point>& path, double d) {
+std::vector<Point> MitredVertices(const std::vector<Point>& path, double d,
+                                  const IEndPoints* ends) {
   if (path.size() < 2) return {};
   Work work;
   work.Vertices.resize(path.size());
-  ShiftAndMitre(path, IsClosedPath(path), d, work);
+  ShiftAndMitre(path, IsClosedPath(path), d, work, ends);
   return std::move(work.Vertices);
 }
 
 void BuildRows(const std::vector<Point>& path, const Settings::TLineTable& preset, double scale,
-               ILineSink& sink) {
+               ILineSink& sink, const IEndPoints* ends) {
   const std::size_t n = path.size();
   const bool closed = IsClosedPath(path);
 
@@ -316,7 +322,7 @@ void BuildRows(const std::vector<Point>& path, const Settings::TLineTable& prese
     }
     sink.BeginRow(r, row);
     if (n < 2) continue;
-    ShiftAndMitre(path, closed, d, work);
+    ShiftAndMitre(path, closed, d, work, ends);
     DecideCorners(work, n - 1, closed, c, round);
     if (round) {
       EmitRoundRow(work, n - 1, c, sink);

@@ -47,12 +47,22 @@ class ILineSink {
 std::vector<MyFunc::Point> PickedPath(
     const std::array<ZizAvodi::TPickedPoint, ZizAvodi::PickedPointSlots>& points, int limit);
 
+// Where an open path's rows end instead of at their mitred ends (walls that
+// meet a wall of another kind end on a common line): given a row's offset
+// and its shifted first (or last) segment, true with the row's end point.
+class IEndPoints {
+ public:
+  virtual ~IEndPoints() = default;
+  virtual bool StartPoint(double d, const MyFunc::Segment& first, MyFunc::Point& at) const = 0;
+  virtual bool EndPoint(double d, const MyFunc::Segment& last, MyFunc::Point& at) const = 0;
+};
+
 // Builds every enabled row of preset along path into sink, then the end
 // caps its options ask for. scale multiplies the interval and chamfer of
 // rows given in paper units (and a cap overhang in paper units). A path
 // whose last point coincides with its first is closed.
 void BuildRows(const std::vector<MyFunc::Point>& path, const Settings::TLineTable& preset,
-               double scale, ILineSink& sink);
+               double scale, ILineSink& sink, const IEndPoints* ends = nullptr);
 
 // The corners of a row at offset d along path before any chamfer or
 // rounding, one per path point, as BuildRows finds them: the crossing of
@@ -60,7 +70,8 @@ void BuildRows(const std::vector<MyFunc::Point>& path, const Settings::TLineTabl
 // start of the shifted segment after the point; the ends of an open path
 // are the ends of its shifted first and last segments. Empty for fewer than
 // two points.
-std::vector<MyFunc::Point> MitredVertices(const std::vector<MyFunc::Point>& path, double d);
+std::vector<MyFunc::Point> MitredVertices(const std::vector<MyFunc::Point>& path, double d,
+                                          const IEndPoints* ends = nullptr);
 
 // True when the path's last point meets its first: BuildRows closes it.
 bool IsClosedPath(const std::vector<MyFunc::Point>& path);

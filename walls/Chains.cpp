@@ -79,6 +79,7 @@ class NodeGrid {
 struct Kept {
   int From;
   int To;
+  int Type;
 };
 
 class ChainWalker {
@@ -134,25 +135,41 @@ class ChainWalker {
     return {dx / length, dy / length};
   }
 
+  int TypeOfArm(int arm) const { return kept_[static_cast<std::size_t>(arm / 2)].Type; }
+
   // next_[arm]: the arm a chain arriving along arm leaves by, or -1 where
-  // it ends. Two arms continue each other; at a junction only arms of
-  // opposite directions do, the earliest such pair first.
+  // it ends. Only arms of one type continue each other: two of a type at a
+  // node do; where there are more, only arms of opposite directions do, the
+  // earliest such pair first.
   void LinkArms() {
     next_.assign(arms_.size(), -1);
     for (std::size_t node = 0; node < nodes_.size(); ++node) {
       const int first = armStart_[node];
       const int count = armStart_[node + 1] - first;
       const int* arms = arms_.data() + first;
-      if (count == 2) {
+      if (count == 2 && TypeOfArm(arms[0]) == TypeOfArm(arms[1])) {
         next_[static_cast<std::size_t>(arms[0])] = arms[1];
         next_[static_cast<std::size_t>(arms[1])] = arms[0];
         continue;
       }
       for (int i = 0; i < count; ++i) {
         if (next_[static_cast<std::size_t>(arms[i])] >= 0) continue;
+        const int type = TypeOfArm(arms[i]);
+        int sameType = 0;
+        int other = -1;
+        for (int j = 0; j < count; ++j) {
+          if (TypeOfArm(arms[j]) != type) continue;
+          ++sameType;
+          if (j != i) other = j;
+        }
+        if (sameType == 2) {
+          next_[static_cast<std::size_t>(arms[i])] = arms[other];
+          next_[static_cast<std::size_t>(arms[other])] = arms[i];
+          continue;
+        }
         const Point u = Direction(arms[i]);
         for (int j = i + 1; j < count; ++j) {
-          if (next_[static_cast<std::size_t>(arms[j])] >= 0) continue;
+          if (next_[static_cast<std::size_t>(arms[j])] >= 0 || TypeOfArm(arms[j]) != type) continue;
           const Point v = Direction(arms[j]);
           const double dot = u.X * v.X + u.Y * v.Y;
           const double cross = u.X * v.Y - u.Y * v.X;
@@ -200,10 +217,15 @@ class ChainWalker {
       order.insert(order.end(), forward.begin(), forward.end());
     }
     Chain chain;
+    chain.Type = s.Type;
     chain.Closed = order.front() == order.back();
     if (!chain.Closed) {
-      chain.FreeStart = ArmCount(order.front()) == 1;
-      chain.FreeEnd = ArmCount(order.back()) == 1;
+      chain.StartNode = order.front();
+      chain.EndNode = order.back();
+      chain.StartArms = ArmCount(order.front());
+      chain.EndArms = ArmCount(order.back());
+      chain.FreeStart = chain.StartArms == 1;
+      chain.FreeEnd = chain.EndArms == 1;
     }
     chain.Points.reserve(order.size());
     for (int n : order) chain.Points.push_back(nodes_[static_cast<std::size_t>(n)]);
@@ -230,13 +252,15 @@ class ChainWalker {
 
 } // namespace
 
-std::vector<Chain> ChainSegments(const std::vector<MyFunc::Segment>& segments) {
+std::vector<Chain> ChainSegments(const std::vector<MyFunc::Segment>& segments,
+                                 const std::vector<int>& types) {
   NodeGrid grid(segments.size() * 2);
   std::vector<Kept> kept;
   kept.reserve(segments.size());
   std::unordered_set<std::uint64_t> drawn;
   drawn.reserve(segments.size());
-  for (const MyFunc::Segment& s : segments) {
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    const MyFunc::Segment& s = segments[i];
     const int a = grid.NodeAt(s.A);
     const int b = grid.NodeAt(s.B);
     if (a == b) continue;
@@ -244,7 +268,7 @@ std::vector<Chain> ChainSegments(const std::vector<MyFunc::Segment>& segments) {
     const auto low = static_cast<std::uint64_t>(std::min(a, b));
     const auto high = static_cast<std::uint64_t>(std::max(a, b));
     if (!drawn.insert(low << 32 | high).second) continue;
-    kept.push_back({a, b});
+    kept.push_back({a, b, i < types.size() ? types[i] : 0});
   }
   return ChainWalker(std::move(grid.Nodes), std::move(kept)).Walk();
 }

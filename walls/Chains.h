@@ -3,11 +3,13 @@
 //
 // End points within JoinTolerance of an earlier node join it; a line whose
 // ends join one node, or that repeats the nodes of an earlier line, is
-// dropped. At a node of two lines the chain turns whatever the angle; at a
-// junction of three or more, lines in opposite directions continue each
-// other (one wall drawn as two lines) and every other line ends there. A
-// chain that comes back to where it began is closed and turned
-// counter-clockwise, so that a positive offset lies inside it.
+// dropped. Every line has a type (the preset that draws it), and only lines
+// of one type continue each other: where a node has two lines of a type
+// the chain turns whatever the angle; where it has three or more, lines of
+// that type in opposite directions continue each other (one wall drawn as
+// two lines) and every other line ends there. A chain that comes back to
+// where it began is closed and turned counter-clockwise, so that a positive
+// offset lies inside it.
 #pragma once
 
 #include <cstddef>
@@ -24,10 +26,19 @@ struct Chain {
   // An open chain's end at a node of that one line only: a free wall end.
   bool FreeStart = false;
   bool FreeEnd = false;
+  int Type = 0;
+  // An open chain's end nodes (numbers shared by every chain of one call)
+  // and how many lines of any type meet there.
+  int StartNode = -1;
+  int EndNode = -1;
+  int StartArms = 0;
+  int EndArms = 0;
 };
 
 // The chains of segments, in the order of their first (seed) segments.
-// Segments of any coordinates are taken; none is an empty result.
-std::vector<Chain> ChainSegments(const std::vector<MyFunc::Segment>& segments);
+// Segments of any coordinates are taken; none is an empty result. types
+// gives each segment's type; without it all are of type 0.
+std::vector<Chain> ChainSegments(const std::vector<MyFunc::Segment>& segments,
+                                 const std::vector<int>& types = {});
 
 } // namespace Walls

@@ -107,6 +107,21 @@ std::vector<std::pair<std::size_t, std::size_t>> KeptRuns(const std::vector<bool
 
 } // namespace
 
+void AppendBand(std::vector<BandQuad>& quads, int chain, const std::vector<Point>& inner,
+                const std::vector<Point>& outer, bool closed) {
+  for (std::size_t k = 0; k + 1 < inner.size(); ++k) {
+    BandQuad q;
+    q.A = inner[k];
+    q.B = inner[k + 1];
+    q.C = outer[k + 1];
+    q.D = outer[k];
+    q.Chain = chain;
+    q.OuterDA = !closed && k == 0;
+    q.OuterBC = !closed && k + 2 == inner.size();
+    quads.push_back(q);
+  }
+}
+
 std::vector<BandQuad> BandQuads(const std::vector<Chain>& chains,
                                 const Settings::TLineTable& preset, double scale) {
   double dmin = 0.0;
@@ -116,19 +131,8 @@ std::vector<BandQuad> BandQuads(const std::vector<Chain>& chains,
   if (!any || !(dmax - dmin > MyFunc::TinyPieceTolerance)) return quads;
   for (std::size_t c = 0; c < chains.size(); ++c) {
     const Chain& chain = chains[c];
-    const std::vector<Point> inner = MultiLine::MitredVertices(chain.Points, dmin);
-    const std::vector<Point> outer = MultiLine::MitredVertices(chain.Points, dmax);
-    for (std::size_t k = 0; k + 1 < inner.size(); ++k) {
-      BandQuad q;
-      q.A = inner[k];
-      q.B = inner[k + 1];
-      q.C = outer[k + 1];
-      q.D = outer[k];
-      q.Chain = static_cast<int>(c);
-      q.OuterDA = !chain.Closed && k == 0;
-      q.OuterBC = !chain.Closed && k + 2 == inner.size();
-      quads.push_back(q);
-    }
+    AppendBand(quads, static_cast<int>(c), MultiLine::MitredVertices(chain.Points, dmin),
+               MultiLine::MitredVertices(chain.Points, dmax), chain.Closed);
   }
   return quads;
 }
@@ -150,6 +154,19 @@ bool StrictlyInside(const Point& p, const BandQuad& q) {
   if (EvenOddInside(p, ring)) return true;
   return SegmentDistance(p, q.B, q.C) <= clip || SegmentDistance(p, q.D, q.A) <= clip;
 }
+
+namespace {
+
+// Inside the quad or within ClipTolerance of any of its edges.
+bool Covered(const Point& p, const BandQuad& q) {
+  constexpr double clip = MyFunc::ClipTolerance;
+  const Point ring[4] = {q.A, q.B, q.C, q.D};
+  return EvenOddInside(p, ring) || SegmentDistance(p, q.A, q.B) <= clip ||
+         SegmentDistance(p, q.B, q.C) <= clip || SegmentDistance(p, q.C, q.D) <= clip ||
+         SegmentDistance(p, q.D, q.A) <= clip;
+}
+
+} // namespace
 
 class ClippingSink::Index {
  public:
@@ -195,6 +212,23 @@ bool InsideAny(const Point& p, const std::vector<const BandQuad*>& quads) {
                      [&](const BandQuad* q) { return StrictlyInside(p, *q); });
 }
 
+// 0, the parameters along from + t r in (0, 1) where it crosses an edge of
+// the quads, and 1; sorted, each once.
+std::vector<double> Cuts(const Point& from, const Point& r,
+                         const std::vector<const BandQuad*>& near) {
+  std::vector<double> cuts{0.0};
+  for (const BandQuad* q : near) {
+    ForEachEdge(*q, [&](const Point& e0, const Point& e1) {
+      const double t = CrossingParameter(from, r, e0, e1);
+      if (t > 0.0 && t < 1.0) cuts.push_back(t);
+    });
+  }
+  cuts.push_back(1.0);
+  std::sort(cuts.begin(), cuts.end());
+  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+  return cuts;
+}
+
 } // namespace
 
 ClippingSink::ClippingSink(std::vector<BandQuad> quads, MultiLine::ILineSink& out)
@@ -219,16 +253,7 @@ void ClippingSink::Line(const Point& from, const Point& to) {
     return;
   }
   const Point r = Minus(to, from);
-  std::vector<double> cuts{0.0};
-  for (const BandQuad* q : near) {
-    ForEachEdge(*q, [&](const Point& e0, const Point& e1) {
-      const double t = CrossingParameter(from, r, e0, e1);
-      if (t > 0.0 && t < 1.0) cuts.push_back(t);
-    });
-  }
-  cuts.push_back(1.0);
-  std::sort(cuts.begin(), cuts.end());
-  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+  const std::vector<double> cuts = Cuts(from, r, near);
 
   const auto at = [&](double t) -> Point {
     if (t == 0.0) return from;
@@ -250,6 +275,35 @@ void ClippingSink::Line(const Point& from, const Point& to) {
     const Point b = at(cuts[last + 1]);
     if (MyFunc::PointDistance(a.X, a.Y, b.X, b.Y) > MyFunc::TinyPieceTolerance) out_.Line(a, b);
   }
+}
+
+std::vector<MyFunc::Segment> ClippingSink::Uncovered(const Point& from, const Point& to) {
+  if (!Finite(from) || !Finite(to)) return {};
+  const auto& near = index_->Near(IndexBox{{std::min(from.X, to.X), std::min(from.Y, to.Y)},
+                                           {std::max(from.X, to.X), std::max(from.Y, to.Y)}},
+                                  chain_);
+  const Point r = Minus(to, from);
+  const std::vector<double> cuts = Cuts(from, r, near);
+  const auto at = [&](double t) -> Point {
+    if (t == 0.0) return from;
+    if (t == 1.0) return to;
+    return {from.X + t * r.X, from.Y + t * r.Y};
+  };
+  std::vector<bool> removed(cuts.size() - 1);
+  for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+    const Point middle = at((cuts[i] + cuts[i + 1]) / 2);
+    removed[i] = std::any_of(near.begin(), near.end(),
+                             [&](const BandQuad* q) { return Covered(middle, *q); });
+  }
+  std::vector<MyFunc::Segment> pieces;
+  for (const auto& [first, last] : KeptRuns(removed)) {
+    const Point a = at(cuts[first]);
+    const Point b = at(cuts[last + 1]);
+    if (MyFunc::PointDistance(a.X, a.Y, b.X, b.Y) > MyFunc::TinyPieceTolerance) {
+      pieces.push_back({a, b});
+    }
+  }
+  return pieces;
 }
 
 void ClippingSink::Arc(const MultiLine::CornerArc& arc) {

@@ -35,6 +35,11 @@ struct BandQuad {
 std::vector<BandQuad> BandQuads(const std::vector<Chain>& chains,
                                 const Settings::TLineTable& preset, double scale);
 
+// Appends the quads of one chain's band between its corners at the
+// innermost (inner) and outermost (outer) offset, one pair per path point.
+void AppendBand(std::vector<BandQuad>& quads, int chain, const std::vector<MyFunc::Point>& inner,
+                const std::vector<MyFunc::Point>& outer, bool closed);
+
 // True when p lies inside the quad (even-odd rule, or within ClipTolerance
 // of an edge) and farther than ClipTolerance from each of its outer faces.
 bool StrictlyInside(const MyFunc::Point& p, const BandQuad& quad);
@@ -55,6 +60,11 @@ class ClippingSink final : public MultiLine::ILineSink {
   void BeginRow(int row, const Settings::LineRow& line) override;
   void Line(const MyFunc::Point& from, const MyFunc::Point& to) override;
   void Arc(const MultiLine::CornerArc& arc) override;
+
+  // The pieces of from-to that no other chain's band covers (inside it, or
+  // within ClipTolerance of one of its edges), neighbours merged, each
+  // longer than TinyPieceTolerance: what is left of a wall's end edge.
+  std::vector<MyFunc::Segment> Uncovered(const MyFunc::Point& from, const MyFunc::Point& to);
 
  private:
   class Index;

@@ -1,10 +1,12 @@
 #include "walls/Walls.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 
 #include "walls/Chains.h"
+#include "walls/Joints.h"
 #include "walls/Junctions.h"
 
 namespace Walls {
@@ -49,35 +51,177 @@ std::vector<MyFunc::Segment> SelectedSegments(const ZizAvodi::ExchangeState& sta
 }
 
 std::int32_t ClaimedColor(std::int32_t selectColor) {
-  if (selectColor < 1 || selectColor > 265) return 0;
+  if (selectColor < 1 || selectColor > MaxSelectColor) return 0;
   return ZizAvodi::MapColorIndex(selectColor);
 }
 
+namespace {
+
+using MyFunc::Point;
+
+// What each chain is drawn with: presets by type.
+struct Kinds {
+  std::vector<const Settings::TLineTable*> Presets;
+  // Copies whose caps are set chain by chain, made once per type.
+  std::vector<Settings::TLineTable> Drawn;
+  std::vector<bool> Made;
+};
+
+Extent ExtentOf(const Settings::TLineTable& preset, double scale) {
+  Extent e;
+  e.Rows = MultiLine::RowExtent(preset, scale, e.Min, e.Max);
+  e.Band = e.Rows && e.Max - e.Min > MyFunc::TinyPieceTolerance;
+  return e;
+}
+
+// The pen of the first enabled row at offset d.
+int RowAt(const Settings::TLineTable& preset, double scale, double d) {
+  for (int r = 1; r <= Settings::RowCount; ++r) {
+    const Settings::LineRow& row = preset.Row(r);
+    if (row.Enabled && (row.PaperUnit ? row.Interval * scale : row.Interval) == d) return r;
+  }
+  return 0;
+}
+
+// A wall's end edge across its band where it ends at a node other lines
+// meet: what no other band covers, each piece in the pen of the face it
+// lies nearer to.
+void EndEdge(const Point& inner, const Point& outer, const Point& node, const Point& along,
+             const Settings::TLineTable& preset, double scale, const Extent& extent,
+             ClippingSink& clipper, MultiLine::ILineSink& sink) {
+  const double middle = (extent.Min + extent.Max) / 2;
+  for (const MyFunc::Segment& piece : clipper.Uncovered(inner, outer)) {
+    const Point m{(piece.A.X + piece.B.X) / 2, (piece.A.Y + piece.B.Y) / 2};
+    const double offset = (m.Y - node.Y) * along.X - (m.X - node.X) * along.Y;
+    const int row = RowAt(preset, scale, offset > middle ? extent.Max : extent.Min);
+    if (row == 0) continue;
+    sink.BeginRow(row, preset.Row(row));
+    sink.Line(piece.A, piece.B);
+  }
+}
+
+void DrawChains(const std::vector<Chain>& chains, Kinds& kinds, double scale,
+                MultiLine::ILineSink& sink, ITypeObserver* observer) {
+  std::vector<Extent> extents(chains.size());
+  for (std::size_t i = 0; i < chains.size(); ++i) {
+    extents[i] = ExtentOf(*kinds.Presets[static_cast<std::size_t>(chains[i].Type)], scale);
+  }
+  const std::vector<JointEnds> joints = FindJoints(chains, extents);
+  // Band corners at both faces, kept for the end edges.
+  std::vector<std::vector<Point>> inner(chains.size());
+  std::vector<std::vector<Point>> outer(chains.size());
+  std::vector<BandQuad> quads;
+  for (std::size_t i = 0; i < chains.size(); ++i) {
+    if (!extents[i].Band) continue;
+    inner[i] = MultiLine::MitredVertices(chains[i].Points, extents[i].Min, &joints[i]);
+    outer[i] = MultiLine::MitredVertices(chains[i].Points, extents[i].Max, &joints[i]);
+    AppendBand(quads, static_cast<int>(i), inner[i], outer[i], chains[i].Closed);
+  }
+  ClippingSink clipped(std::move(quads), sink);
+  int lastType = -1;
+  for (std::size_t i = 0; i < chains.size(); ++i) {
+    const Chain& chain = chains[i];
+    const auto type = static_cast<std::size_t>(chain.Type);
+    const Settings::TLineTable& preset = *kinds.Presets[type];
+    if (!kinds.Made[type]) {
+      kinds.Drawn[type] = preset;
+      kinds.Made[type] = true;
+    }
+    Settings::TLineTable& drawn = kinds.Drawn[type];
+    drawn.Options.StartCap = preset.Options.StartCap && chain.FreeStart;
+    drawn.Options.EndCap = preset.Options.EndCap && chain.FreeEnd;
+    if (observer != nullptr && chain.Type != lastType) observer->BeginType(chain.Type);
+    lastType = chain.Type;
+    clipped.SetChain(static_cast<int>(i));
+    MultiLine::BuildRows(chain.Points, drawn, scale, clipped, &joints[i]);
+    if (chain.Closed || !extents[i].Band) continue;
+    const std::vector<Point>& p = chain.Points;
+    const std::size_t n = p.size();
+    if (chain.StartArms >= 2) {
+      EndEdge(inner[i].front(), outer[i].front(), p[0],
+              MyFunc::UnitDirection(p[1].X - p[0].X, p[1].Y - p[0].Y), preset, scale, extents[i],
+              clipped, sink);
+    }
+    if (chain.EndArms >= 2) {
+      EndEdge(inner[i].back(), outer[i].back(), p[n - 1],
+              MyFunc::UnitDirection(p[n - 1].X - p[n - 2].X, p[n - 1].Y - p[n - 2].Y), preset,
+              scale, extents[i], clipped, sink);
+    }
+  }
+}
+
+bool Claims(const Settings::PresetTable& table,
+            std::array<std::int32_t, Settings::PresetCount + 1>& claims) {
+  bool any = false;
+  for (int p = 1; p <= Settings::PresetCount; ++p) {
+    claims[static_cast<std::size_t>(p)] = ClaimedColor(table.Preset(p).Options.SelectColor);
+    any = any || claims[static_cast<std::size_t>(p)] != 0;
+  }
+  return any;
+}
+
+} // namespace
+
 Outcome DrawSelection(const Selection& selection, const Settings::PresetTable& table, double scale,
                       MultiLine::ILineSink& sink, ITypeObserver* observer) {
+  std::array<std::int32_t, Settings::PresetCount + 1> claims{};
+  const bool claiming = Claims(table, claims);
+  // The lowest-numbered preset that claims the colour, or the current one
+  // when no preset claims any; -1 leaves the element out.
+  const auto typeOf = [&](std::int32_t color) {
+    if (!claiming) return static_cast<int>(table.CurrentPreset);
+    for (int p = 1; p <= Settings::PresetCount; ++p) {
+      if (claims[static_cast<std::size_t>(p)] == color) return p;
+    }
+    return -1;
+  };
   std::vector<MyFunc::Segment> segments;
+  std::vector<int> types;
   segments.reserve(selection.Lines.size());
-  for (const SelectedLine& line : selection.Lines) segments.push_back(line.Segment);
-  if (observer != nullptr) observer->BeginType(table.CurrentPreset);
-  return DrawWalls(segments, table.Preset(table.CurrentPreset), scale, sink)
-             ? Outcome::Drawn
-             : Outcome::NothingSelected;
+  types.reserve(selection.Lines.size());
+  bool anyClaimed = false;
+  bool anyShape = !selection.Arcs.empty() || !selection.Circles.empty();
+  for (const SelectedLine& line : selection.Lines) {
+    const int type = typeOf(line.Color);
+    if (type < 0) {
+      const MyFunc::Segment& s = line.Segment;
+      anyShape =
+          anyShape || !(MyFunc::PointDistance(s.A.X, s.A.Y, s.B.X, s.B.Y) <= MyFunc::JoinTolerance);
+      continue;
+    }
+    anyClaimed = true;
+    segments.push_back(line.Segment);
+    types.push_back(type);
+  }
+  const auto hasClaimed = [&](const auto& elements) {
+    return std::any_of(elements.begin(), elements.end(),
+                       [&](const auto& e) { return typeOf(e.Color) >= 0; });
+  };
+  anyClaimed = anyClaimed || hasClaimed(selection.Arcs) || hasClaimed(selection.Circles);
+  const std::vector<Chain> chains = ChainSegments(segments, types);
+  if (chains.empty()) {
+    return claiming && !anyClaimed && anyShape ? Outcome::NothingClaimed : Outcome::NothingSelected;
+  }
+  Kinds kinds;
+  kinds.Presets.resize(Settings::PresetCount + 1);
+  for (int p = 0; p <= Settings::PresetCount; ++p) {
+    kinds.Presets[static_cast<std::size_t>(p)] = &table.Preset(p);
+  }
+  kinds.Drawn.resize(kinds.Presets.size());
+  kinds.Made.assign(kinds.Presets.size(), false);
+  DrawChains(chains, kinds, scale, sink, observer);
+  return Outcome::Drawn;
 }
 
 bool DrawWalls(const std::vector<MyFunc::Segment>& segments, const Settings::TLineTable& preset,
                double scale, MultiLine::ILineSink& sink) {
   const std::vector<Chain> chains = ChainSegments(segments);
   if (chains.empty()) return false;
-  ClippingSink clipped(BandQuads(chains, preset, scale), sink);
-  // One copy whose caps follow each chain's free ends.
-  Settings::TLineTable drawn = preset;
-  for (std::size_t i = 0; i < chains.size(); ++i) {
-    const Chain& chain = chains[i];
-    drawn.Options.StartCap = preset.Options.StartCap && chain.FreeStart;
-    drawn.Options.EndCap = preset.Options.EndCap && chain.FreeEnd;
-    clipped.SetChain(static_cast<int>(i));
-    MultiLine::BuildRows(chain.Points, drawn, scale, clipped);
-  }
+  Kinds kinds;
+  kinds.Presets = {&preset};
+  kinds.Drawn.resize(1);
+  kinds.Made = {false};
+  DrawChains(chains, kinds, scale, sink, nullptr);
   return true;
 }
 

@@ -248,4 +248,83 @@ TEST(WallJunctions, ThreeWallsMeetFaceToFace) {
   }
 }
 
+// Wall types by colour: preset 1 (faces at +-10) claims colour 1, preset 2
+// (faces at +-5) colour 2; colour 3 is claimed by none.
+struct TypedCase {
+  const char* Name;
+  std::vector<Walls::SelectedLine> Lines;
+  std::vector<std::string> Drawn;
+  Walls::Outcome Outcome = Walls::Outcome::Drawn;
+  bool Claims = true;
+};
+
+Settings::PresetTable TypedTable(bool claims = true) {
+  Settings::PresetTable table;
+  table.Preset(1) = Wall(0, true);
+  table.Preset(2) = Wall(0, true);
+  for (int r = 1; r <= 2; ++r) table.Preset(2).Row(r).Interval /= 2;
+  table.Preset(2).Row(1).Color = 2;
+  if (claims) {
+    table.Preset(1).Options.SelectColor = 1;
+    table.Preset(2).Options.SelectColor = 2;
+  }
+  return table;
+}
+
+std::vector<TypedCase> TypedCases() {
+  return {
+      {"T of a thin wall into a thick one: the thick face opens, the thin faces stop",
+       {{kThrough, 1}, {kJoining, 2}},
+       {"1: 0 10 200 10", "2: 0 -10 95 -10", "2: 105 -10 200 -10", "0: 0 -10 0 10",
+        "0: 200 -10 200 10", "1: 105 -10 105 -100", "2: 95 -10 95 -100", "0: 95 -100 105 -100"}},
+      {"straight change of type: the steps between the faces are drawn",
+       {{{{0, 0}, {100, 0}}, 1}, {{{100, 0}, {200, 0}}, 2}},
+       {"1: 0 10 100 10", "2: 0 -10 100 -10", "0: 0 -10 0 10", "2: 100 -10 100 -5",
+        "1: 100 5 100 10", "1: 100 5 200 5", "2: 100 -5 200 -5", "0: 200 -5 200 5"}},
+      {"L joint of two types: the faces meet at the outer and the inner corner",
+       {{{{0, 0}, {100, 0}}, 1}, {{{100, 0}, {100, 100}}, 2}},
+       {"1: 0 10 95 10", "2: 0 -10 105 -10", "0: 0 -10 0 10", "1: 95 10 95 100",
+        "2: 105 -10 105 100", "0: 105 100 95 100"}},
+      {"acute L beyond the limit is a butt joint with end edges",
+       {{{{0, 0}, {100, 0}}, 1}, {{{100, 0}, {0, 1}}, 2}},
+       {"1: 0 10 100 10", "2: 0 -10 100 -10", "0: 0 -10 0 -4.00025", "0: 0 1 0 10",
+        "2: 100 -10 100 0", "1: 100 5.00025 100 10", "1: 0 -4.00025 -0.049998 -3.99975",
+        "2: 100.049998 4.99975 100 5.00025", "0: 0 1 -0.049998 -3.99975",
+        "2: 100.049998 4.99975 100 0"}},
+      {"X of two types opens into a cross",
+       {{{{-100, 0}, {100, 0}}, 1}, {{{0, -100}, {0, 100}}, 2}},
+       {"1: -100 10 -5 10", "1: 5 10 100 10", "2: -100 -10 -5 -10", "2: 5 -10 100 -10",
+        "0: -100 -10 -100 10", "0: 100 -10 100 10", "1: -5 -100 -5 -10", "1: -5 10 -5 100",
+        "2: 5 -100 5 -10", "2: 5 10 5 100", "0: 5 -100 -5 -100", "0: 5 100 -5 100"}},
+      {"an unclaimed line touching a free end is left out and the end stays free",
+       {{{{0, 0}, {100, 0}}, 1}, {{{100, 0}, {100, 100}}, 3}},
+       {"1: 0 10 100 10", "2: 0 -10 100 -10", "0: 0 -10 0 10", "0: 100 -10 100 10"}},
+      {"no claim: every line with the current preset, as one wall",
+       {{{{0, 0}, {100, 0}}, 1}, {{{100, 0}, {100, 100}}, 3}},
+       {"1: 0 10 90 10", "1: 90 10 90 100", "2: 0 -10 110 -10", "2: 110 -10 110 100",
+        "0: 0 -10 0 10", "0: 110 100 90 100"},
+       Walls::Outcome::Drawn,
+       false},
+      {"nothing of a claimed colour",
+       {{{{0, 0}, {100, 0}}, 3}},
+       {},
+       Walls::Outcome::NothingClaimed},
+      {"a claimed line of no length only",
+       {{{{0, 0}, {0, 0}}, 1}, {{{0, 0}, {100, 0}}, 3}},
+       {},
+       Walls::Outcome::NothingSelected},
+  };
+}
+
+TEST(WallTypes, EachColourDrawsWithItsPreset) {
+  for (const TypedCase& c : TypedCases()) {
+    Recorder recorder;
+    Walls::Selection selection;
+    selection.Lines = c.Lines;
+    EXPECT_EQ(Walls::DrawSelection(selection, TypedTable(c.Claims), 1.0, recorder), c.Outcome)
+        << c.Name;
+    EXPECT_EQ(recorder.Drawn, c.Drawn) << c.Name;
+  }
+}
+
 } // namespace

@@ -6,9 +6,14 @@
 // band clips nothing; every record written is a command, a line or an arc
 // with finite numbers.
 //
+// With wall types, the same checks hold for the claimed lines, and every
+// record is still a command, a line or an arc.
+//
 // Input layout, read from the front (missing bytes read as 0): option
-// flags, scale, ten rows (flags, offset, chamfer), then one operation per
-// segment until the input ends (at most MaxSegments): a new segment, a
+// flags, scale, ten rows (flags, offset, chamfer), a byte whose low bit
+// asks for wall types, then a second preset as the first; then one
+// operation per segment until the input ends (at most MaxSegments), each
+// followed by the segment's colour when typed: a new segment, a
 // duplicate or reversed duplicate of an earlier one, a segment from or
 // between earlier end points, one that misses an earlier end point by about
 // the join distance, a zero-length one, a piece along an earlier one.
@@ -86,10 +91,12 @@ Point EndOf(const std::vector<Segment>& s, std::uint8_t pick) {
   return (pick & 1) != 0 ? seg.B : seg.A;
 }
 
-std::vector<Segment> DecodeSegments(Reader& in) {
+std::vector<Segment> DecodeSegments(Reader& in, bool typed, std::vector<std::int32_t>& colors) {
   std::vector<Segment> s;
   while (!in.AtEnd() && s.size() < MaxSegments) {
     const std::uint8_t op = in.Byte();
+    // Colours 1 and 2 are claimed, 3 is not.
+    if (typed) colors.push_back(in.Byte() % 3 + 1);
     if (s.empty() || op % 8 == 0) {
       s.push_back({{in.Real(), in.Real()}, {in.Real(), in.Real()}});
       continue;
@@ -232,6 +239,42 @@ bool IsRecordOrCommand(std::string_view line) {
   return ok && fields == 7;
 }
 
+// A run with two presets claiming colours 1 and 2: every claimed line is
+// one step of one chain, each chain of one type, and what is written is
+// commands, lines and arcs with finite numbers.
+int TypedRun(const Settings::PresetTable& table, double scale, const std::vector<Segment>& all,
+             const std::vector<std::int32_t>& colors) {
+  Walls::Selection selection;
+  std::vector<Segment> claimed;
+  std::vector<int> types;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    selection.Lines.push_back({all[i], colors[i]});
+    if (colors[i] == 3) continue;
+    claimed.push_back(all[i]);
+    types.push_back(colors[i]);
+  }
+  std::vector<Point> nodes;
+  const std::size_t kept = KeptByReference(claimed, nodes).size();
+  std::size_t chained = 0;
+  for (const Walls::Chain& c : Walls::ChainSegments(claimed, types)) {
+    FUZZ_CHECK(c.Type == 1 || c.Type == 2, "a chain of type %d", c.Type);
+    chained += c.Points.size() - 1;
+  }
+  FUZZ_CHECK(chained == kept, "%zu claimed lines in chains, %zu kept", chained, kept);
+  ZizAvodi::ResetExchangeState();
+  ZizAvodi::ResetOutputState();
+  MultiLine::WriterSink writer;
+  const Walls::Outcome outcome = Walls::DrawSelection(selection, table, scale, writer);
+  FUZZ_CHECK((outcome == Walls::Outcome::Drawn) == (kept > 0), "outcome %d with %zu kept lines",
+             static_cast<int>(outcome), kept);
+  for (std::int32_t i = 0; i < ZizAvodi::OutputBuffer.Count(); ++i) {
+    const std::string_view line = ZizAvodi::OutputBuffer[i].View();
+    FUZZ_CHECK(!FuzzChecks::HasNonFiniteText(line) && IsRecordOrCommand(line), "record %d: %s", i,
+               FuzzChecks::Printable(line).c_str());
+  }
+  return 0;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -239,7 +282,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Reader in(data, size);
   double scale = 1.0;
   const Settings::TLineTable preset = DecodePreset(in, scale);
-  const std::vector<Segment> segments = DecodeSegments(in);
+  const bool typed = (in.Byte() & 1) != 0;
+  double otherScale = 1.0;
+  Settings::PresetTable table;
+  if (typed) {
+    table.Preset(1) = preset;
+    table.Preset(2) = DecodePreset(in, otherScale);
+    table.Preset(1).Options.SelectColor = 1;
+    table.Preset(2).Options.SelectColor = 2;
+  }
+  std::vector<std::int32_t> colors;
+  const std::vector<Segment> all = DecodeSegments(in, typed, colors);
+  if (typed) return TypedRun(table, scale, all, colors);
+  const std::vector<Segment>& segments = all;
 
   const std::vector<Walls::Chain> chains = Walls::ChainSegments(segments);
   std::vector<Point> nodes;
@@ -307,7 +362,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A line is cut at most once per edge of the other chains' quads (twice
   // for an arc), and kept pieces alternate with removed ones.
   const long quads = static_cast<long>(chained);
-  const long bound = (plain.Lines + plain.Arcs) * (4 * quads + 1);
+  const long edges = 2 * static_cast<long>(chains.size()); // end edges
+  const long bound = (plain.Lines + plain.Arcs + edges) * (4 * quads + 1);
   FUZZ_CHECK(clipped.Lines + clipped.Arcs <= bound, "%ld lines and %ld arcs, bound %ld",
              clipped.Lines, clipped.Arcs, bound);
 

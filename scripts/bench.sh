@@ -98,6 +98,18 @@ select_runs() {
     done
     select_peak+=("$(calc '%.1f' "$kib / 1024")")
   done
+  step "whole select run, native, plan of 100000 lines in three wall types"
+  run="$work/select-types"
+  mkdir -p "$run"
+  cp "$native/bin/vomurel" "$run/"
+  "$native/bin/generate_exchange" --plan-types 100000 "$run/host.txt" >/dev/null
+  "$native/bin/jwhost" preset tests/bench/walls-types.preset "$run/vomurel.dat" >/dev/null
+  cp "$run/host.txt" "$run/JWC_TEMP.TXT"
+  "$run/vomurel" select && check_drawn "$run"
+  hyperfine -N --warmup 2 --runs 15 --prepare "cp $run/host.txt $run/JWC_TEMP.TXT" \
+    --export-json "$work/select-types.json" "$run/vomurel select" >&2
+  select_ms+=("$(calc '%.0f' "$(json_field "$work/select-types.json" command "$run/vomurel" median) * 1000")")
+  select_cpu+=("$(cpu_ms "$work/select-types.json" "$run/vomurel")")
 }
 # The run must have drawn: line records (four numbers) in the file.
 check_drawn() {
@@ -113,6 +125,9 @@ select_rows() {
   echo "| Whole select run, native, plan of 100,000 lines, two rows | ${select_ms[1]} ms (CPU ${select_cpu[1]} ms) | peak resident ${select_peak[1]} MiB | < 1 s | $(verdict "${select_ms[1]} < 1000") |"
   echo "| Select run, 100,000 lines against 10,000 | $ratio × | | < 15 × | $(verdict "$ratio < 15") |"
   echo "| Peak resident memory, select run of 100,000 lines | ${select_peak[1]} MiB | | < 200 MB | $(verdict "${select_peak[1]} * 1048576 < 200e6") |"
+  local typed
+  typed="$(calc '%.2f' "${select_ms[2]} / ${select_ms[1]}")"
+  echo "| Whole select run, native, the 100,000 lines in three wall types, a tenth unclaimed | ${select_ms[2]} ms (CPU ${select_cpu[2]} ms), $typed × one type | | < 1.2 × | $(verdict "$typed < 1.2") |"
 }
 
 if [ "$only" = select ]; then

@@ -228,7 +228,8 @@ constexpr std::array<double, 5> RoomWidths = {2730.0, 3640.0, 4550.0, 1820.0, 31
 
 class PlanGenerator {
  public:
-  PlanGenerator(std::int64_t segments, std::uint32_t seed) : random_(seed), left_(segments) {
+  PlanGenerator(std::int64_t segments, std::uint32_t seed, bool typed)
+      : random_(seed), colors_(seed + 1), typed_(typed), left_(segments) {
     // About two walls per room; a few more rooms than that make up for the
     // missing walls, and the writing stops at the count anyway.
     const double rooms = static_cast<double>(segments) / 1.6;
@@ -279,6 +280,7 @@ class PlanGenerator {
   void Segment(std::string& out, MyFunc::Point a, MyFunc::Point b) {
     if (left_ <= 0) return;
     if (random_.Below(5) == 0) std::swap(a, b);
+    if (typed_) Color(out, a, b);
     AppendLineRecord(out, a, b);
     --left_;
   }
@@ -286,7 +288,7 @@ class PlanGenerator {
   // One grid line's walls: along row j (columns 0..side-1), or across from
   // row j to j + 1 at every column.
   void GridLine(std::string& out, int j, bool along) {
-    if (random_.Below(8) == 0) {
+    if (random_.Below(8) == 0 && !typed_) {
       out += "lc";
       MyFunc::AppendInt(out, 1 + random_.Below(9));
       out += LineEnd;
@@ -336,6 +338,21 @@ class PlanGenerator {
     if (run > 0) Segment(out, start, end);
   }
 
+  // The wall type's colour before a line of a typed plan, when it changes.
+  void Color(std::string& out, const MyFunc::Point& a, const MyFunc::Point& b) {
+    const auto onOutline = [&](double v, const std::vector<double>& grid) {
+      return v == grid.front() || v == grid.back();
+    };
+    const bool outline = (a.X == b.X && onOutline(a.X, xs_)) || (a.Y == b.Y && onOutline(a.Y, ys_));
+    int color = outline ? 1 : 2 + static_cast<int>(std::lround(a.X + a.Y)) % 2;
+    if (colors_.Below(10) == 0) color = 9;
+    if (color == color_) return;
+    out += "lc";
+    MyFunc::AppendInt(out, color);
+    out += LineEnd;
+    color_ = color;
+  }
+
   // The room with its lower left corner at grid point (i, j) traced again
   // clockwise as a closed polyline over its walls.
   void Room(std::string& out, int i, int j) {
@@ -355,6 +372,9 @@ class PlanGenerator {
   }
 
   Random random_;
+  Random colors_;
+  bool typed_;
+  int color_ = 0;
   std::int64_t left_;
   int side_ = 0;
   std::vector<double> xs_;
@@ -363,9 +383,9 @@ class PlanGenerator {
 
 } // namespace
 
-std::string PlanExchange(std::int64_t segments, std::uint32_t seed) {
+std::string PlanExchange(std::int64_t segments, std::uint32_t seed, bool typed) {
   std::string out;
-  PlanGenerator(segments, seed).Write(out);
+  PlanGenerator(segments, seed, typed).Write(out);
   return out;
 }
 

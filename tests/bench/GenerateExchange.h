@@ -30,7 +30,10 @@ bool GenerateExchangeFile(const std::filesystem::path& path, std::uint64_t targe
 // every junction or whole across several rooms, some split between
 // junctions, some reversed, and a few rooms traced again as polylines over
 // walls already drawn. Stops after exactly `segments` line records (the
-// polylines' lines included). The same seed gives the same bytes.
-std::string PlanExchange(std::int64_t segments, std::uint32_t seed);
+// polylines' lines included). The same seed gives the same bytes. typed
+// draws the outline in colour 1, the inner walls in colours 2 and 3 by grid
+// line, and a tenth of all lines in colour 9 (claimed by no wall type),
+// with the same geometry.
+std::string PlanExchange(std::int64_t segments, std::uint32_t seed, bool typed = false);
 
 } // namespace ExchangeBench

@@ -1,7 +1,8 @@
 // generate_exchange PATH [MEGABYTES]: writes a sample exchange file (100 MB
 // unless told otherwise) for timing runs outside the benchmark.
 // generate_exchange --plan SEGMENTS PATH: a selection of a plan's centre
-// lines, SEGMENTS line records, for timing the select run.
+// lines, SEGMENTS line records, for timing the select run; --plan-types
+// the same plan in three wall types' colours and an unclaimed one.
 #include <iostream>
 #include <memory>
 #include <string_view>
@@ -15,13 +16,14 @@ int main(int argc, char** argv) {
     std::cerr << "usage: generate_exchange PATH [MEGABYTES] | --plan SEGMENTS PATH\n";
     return 2;
   }
-  if (std::string_view(argv[1]) == "--plan") {
+  const std::string_view mode = argv[1];
+  if (mode == "--plan" || mode == "--plan-types") {
     const std::int32_t segments = argc == 4 ? MyFunc::TextToIntSafe(argv[2]) : 0;
     if (segments <= 0) {
-      std::cerr << "usage: generate_exchange --plan SEGMENTS PATH\n";
+      std::cerr << "usage: generate_exchange --plan|--plan-types SEGMENTS PATH\n";
       return 2;
     }
-    const std::string plan = ExchangeBench::PlanExchange(segments, 1);
+    const std::string plan = ExchangeBench::PlanExchange(segments, 1, mode == "--plan-types");
     const std::unique_ptr<Files::OutFile> file = Files::Current().Create(argv[3]);
     if (file == nullptr || !file->Write(plan.data(), plan.size()) || !file->Close()) {
       std::cerr << "cannot write " << argv[3] << "\n";

@@ -78,6 +78,10 @@ bool ApplyOptionSetting(std::string_view setting, Settings::DrawOptions& options
     ok = ReadWidth(value, options.CapLineWidth);
   } else if (key == "round") {
     ok = ReadFlag(value, options.RoundCorners);
+  } else if (key == "selectcolor") {
+    int v = 0;
+    ok = ReadInt(value, v) && v >= 0 && v <= 265;
+    options.SelectColor = v;
   } else {
     problem = Cat("unknown option ", Quoted(key));
     return false;

@@ -63,7 +63,9 @@ std::string Real(TestSupport::SplitMix& rng, bool allowNegative = true) {
 
 // Options for most presets, so that the current one often has some: caps
 // with overhangs near a tie, round corners, a key now and then left out.
-std::string OptionsFile(TestSupport::SplitMix& rng) {
+// typed: a select case's wall types, presets 1 to 3 claiming colours 1 to 3
+// (or another one now and then).
+std::string OptionsFile(TestSupport::SplitMix& rng, bool typed = false) {
   std::string ini;
   for (int p = 1; p <= 20; ++p) {
     if (rng.Below(3) == 0) continue;
@@ -79,6 +81,7 @@ std::string OptionsFile(TestSupport::SplitMix& rng) {
     key("CapLineType", Number(rng.Below(40)));
     key("CapLineWidth", Number(static_cast<long long>(rng.Below(40)) - 1));
     key("RoundCorners", Number(rng.Below(2)));
+    if (typed && p <= 3) ini += "SelectColor=" + Number(rng.Below(4) == 0 ? 4 + p : p) + "\r\n";
   }
   return ini;
 }
@@ -152,12 +155,14 @@ std::string NearMiss(TestSupport::SplitMix& rng, const std::string& x) {
 // whole, some left out (T, L and free ends), some reversed or drawn twice,
 // a few ends missing their node by about the join distance, a diagonal or
 // two (skew T, Y), rooms traced again as polylines, and elements the run
-// ignores: circles, texts and a picked point.
+// ignores: circles, texts and a picked point. Half of them are typed: their
+// lines come in colours that presets claim, and some in one none claims.
 void GenerateSelectCase(TestSupport::SplitMix& rng, TestSupport::SplitMix& options,
                         const fs::path& folder) {
   fs::create_directories(folder);
   std::string ex = ExchangeHeader(rng);
   if (rng.Below(4) == 0) ex += "hp1 " + Real(rng) + " " + Real(rng) + "\r\n";
+  const bool typed = options.Below(2) == 0;
   const std::uint32_t nx = 1 + rng.Below(5);
   const std::uint32_t ny = 1 + rng.Below(4);
   // Grid positions: plan-like steps, or any real.
@@ -172,6 +177,7 @@ void GenerateSelectCase(TestSupport::SplitMix& rng, TestSupport::SplitMix& optio
   const auto line = [&](std::string x1, std::string y1, std::string x2, std::string y2) {
     if (rng.Below(5) == 0) std::swap(x1, x2), std::swap(y1, y2);
     if (rng.Below(25) == 0) x2 = NearMiss(rng, x2);
+    if (typed && options.Below(3) == 0) ex += "lc" + Number(1 + options.Below(4)) + "\r\n";
     ex += x1 + " " + y1 + " " + x2 + " " + y2 + "\r\n";
     if (rng.Below(15) == 0) ex += x2 + " " + y2 + " " + x1 + " " + y1 + "\r\n";
   };
@@ -219,7 +225,9 @@ void GenerateSelectCase(TestSupport::SplitMix& rng, TestSupport::SplitMix& optio
   WriteBytes(folder / "JWC_TEMP.TXT", ex);
   WriteBytes(folder / "vomurel.dat", SettingsFile(rng));
   WriteBytes(folder / "args", "select");
-  if (options.Below(2) == 0) WriteBytes(folder / "vomurel.ini", OptionsFile(options));
+  if (typed || options.Below(2) == 0) {
+    WriteBytes(folder / "vomurel.ini", OptionsFile(options, typed));
+  }
 }
 
 std::vector<fs::path> CaseFolders(const fs::path& cases) {

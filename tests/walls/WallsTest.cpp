@@ -78,6 +78,35 @@ const std::vector<ChainCase> kChainCases = {
       {{100, 0}, {200, -100}}},
      {"100,0 100,100 0,100 0,0 100,0 closed", "100,0 200,-100 -E"}},
     {"nothing selected", {}, {}},
+    {"join bound is inclusive: an end exactly the join distance from a node joins it",
+     {{{-100, 0}, {0, 0}}, {{1e-6, 0}, {0, 100}}},
+     {"-100,0 0,0 0,100 SE"}},
+    // The third line's start is nearer the second node, made later.
+    {"earliest node wins: an end within the join distance of two nodes joins the earlier",
+     {{{-100, 0}, {-4e-7, 0}}, {{7e-7, 0}, {7e-7, -100}}, {{3e-7, 0}, {0, 100}}},
+     {"-100,0 0,0 0,100 SE", "1E-6,0 1E-6,-100 SE"}},
+    // The node grid's cells have an edge at 0: the node lies in the cell
+    // before the end point's in x, after it in y.
+    {"node grid: a near miss across a cell edge in x (node at a negative x) joins",
+     {{{-100, 0}, {-4e-7, 0}}, {{4e-7, 0}, {0, 100}}},
+     {"-100,0 0,0 0,100 SE"}},
+    {"node grid: a near miss across a cell edge in y (end at a negative y) joins",
+     {{{0, 100}, {0, 4e-7}}, {{0, -4e-7}, {100, 0}}},
+     {"0,100 0,0 100,0 SE"}},
+    {"pairing: arms leaving a junction the same way (overlapping lines) never continue each other",
+     {{{0, 0}, {100, 0}}, {{0, 0}, {50, 0}}, {{0, 0}, {0, 100}}},
+     {"0,0 100,0 -E", "0,0 50,0 -E", "0,0 0,100 -E"}},
+    {"pairing: a through line bent within the parallel tolerance still runs straight on",
+     {{{0, 0}, {100, 0}}, {{100, 0}, {100, -100}}, {{100, 0}, {200, 1e-7}}},
+     {"0,0 100,0 200,0 SE", "100,0 100,-100 -E"}},
+    // Far from the origin every term of the area sum counts; without the
+    // closing one this room's sum is positive.
+    {"orientation: a clockwise room far from the origin turns counter-clockwise, first point kept",
+     {{{1100, 1000}, {1000, 1000}},
+      {{1000, 1000}, {1000, 1100}},
+      {{1000, 1100}, {1100, 1100}},
+      {{1100, 1100}, {1100, 1000}}},
+     {"1100,1000 1100,1100 1000,1100 1000,1000 1100,1000 closed"}},
 };
 
 TEST(WallChains, JoinLinesIntoChains) {
@@ -88,6 +117,20 @@ TEST(WallChains, JoinLinesIntoChains) {
     }
     EXPECT_EQ(got, c.Chains) << c.Name;
   }
+}
+
+// No limit on a chain's points, unlike a picked path: a staircase of 200
+// lines is one chain.
+TEST(WallChains, AChainHasNoLimitOnItsPoints) {
+  std::vector<Segment> stairs;
+  for (int i = 0; i < 200; ++i) {
+    const double x = (i + 1) / 2 * 100.0;
+    const double y = i / 2 * 100.0;
+    stairs.push_back({{x, y}, {i % 2 == 0 ? x + 100 : x, i % 2 == 0 ? y : y + 100}});
+  }
+  const std::vector<Walls::Chain> chains = Walls::ChainSegments(stairs);
+  ASSERT_EQ(chains.size(), 1u) << "no limit on a chain's points";
+  EXPECT_EQ(chains[0].Points.size(), 201u) << "no limit on a chain's points";
 }
 
 // The store's line list: plain lines and polylines' lines in store order,
@@ -141,6 +184,14 @@ Settings::TLineTable Wall(double chamfer = 0, bool caps = false, bool round = fa
   return preset;
 }
 
+// Rows at 0 and d: the band has an edge on the centre line.
+Settings::TLineTable OneSided(double d) {
+  Settings::TLineTable preset = Wall();
+  preset.Row(1).Interval = 0;
+  preset.Row(2).Interval = d;
+  return preset;
+}
+
 struct JunctionCase {
   const char* Name;
   std::vector<Segment> Segments;
@@ -150,12 +201,16 @@ struct JunctionCase {
 
 const Segment kThrough{{0, 0}, {200, 0}};
 const Segment kJoining{{100, 0}, {100, -100}};
+const Segment kLeftHalf{{0, 0}, {100, 0}};
+const Segment kRightHalf{{100, 0}, {200, 0}};
 const Segment kCrossing{{104, -60}, {104, 0}};
 const std::vector<Segment> kL{{{0, 0}, {100, 0}}, {{100, 0}, {100, 100}}};
 
 std::vector<JunctionCase> JunctionCases() {
   Settings::TLineTable single;
   single.Row(1).Enabled = true;
+  Settings::TLineTable overhanging = Wall(0, true);
+  overhanging.Options.CapOverhang = 5;
   return {
       {"T, through line whole: the near face opens, the joining faces stop at it",
        {kThrough, kJoining},
@@ -219,6 +274,38 @@ std::vector<JunctionCase> JunctionCases() {
        {{{0, 0}, {100, 0}}, {{50, 5}, {150, 5}}},
        Wall(),
        {"1: 0 10 50 10", "2: 0 -10 100 -10", "1: 50 15 150 15", "2: 100 -5 150 -5"}},
+      // A cap reaching beyond its wall at a fork would show there.
+      {"caps only at free ends: walls drawn from and to a fork are capped at their free ends only",
+       {{{0, 0}, {100, 0}}, {{0, 100}, {0, 0}}, {{0, 0}, {-60, -80}}},
+       overhanging,
+       {"1: 10 10 100 10", "2: 5 -10 100 -10", "0: 100 -15 100 15", "1: 10 100 10 10",
+        "2: -10 100 -10 3.333333", "0: -15 100 15 100", "1: 5 -10 -52 -86",
+        "2: -10 3.333333 -68 -74", "0: -72 -71 -48 -89"}},
+      {"cuts: a line crossing a band exactly at a quad's corners is cut there (one-sided band)",
+       {kLeftHalf, kRightHalf, {{100, -50}, {100, 50}}},
+       OneSided(20),
+       {"1: 0 0 80 0", "1: 100 0 200 0", "2: 0 20 80 20", "2: 100 20 200 20", "1: 100 -50 100 0",
+        "1: 100 20 100 50", "2: 80 -50 80 0", "2: 80 20 80 50"}},
+      // The wall beside the through wall cuts its face without taking any.
+      {"merging: kept pieces either side of a cut come out as one line",
+       {kThrough, {{50, 20}, {150, 20}}, {{180, 0}, {180, 100}}},
+       Wall(),
+       {"1: 0 10 170 10", "1: 190 10 200 10", "2: 0 -10 200 -10", "1: 50 30 150 30",
+        "2: 50 10 150 10", "1: 170 10 170 100", "2: 190 10 190 100"}},
+      {"faces: walls ending on another's faces leave them whole (open chains' end edges are outer)",
+       {kThrough, {{50, -100}, {50, -50}}, {{50, -50}, {50, -10}}, {{150, 10}, {150, 100}}},
+       Wall(),
+       {"1: 0 10 200 10", "2: 0 -10 200 -10", "1: 40 -100 40 -50", "1: 40 -50 40 -10",
+        "2: 60 -100 60 -50", "2: 60 -50 60 -10", "1: 140 10 140 100", "2: 160 10 160 100"}},
+      {"faces: walls side by side overlapping by less than the clip tolerance keep their lines",
+       {kLeftHalf, {{0, 19.9999996}, {100, 19.9999996}}},
+       Wall(),
+       {"1: 0 10 100 10", "2: 0 -10 100 -10", "1: 0 30 100 30", "2: 0 10 100 10"}},
+      {"own band: a chain crossing itself keeps its lines",
+       {{{0, 0}, {100, 0}}, {{100, 0}, {100, 50}}, {{100, 50}, {50, 50}}, {{50, 50}, {50, -50}}},
+       Wall(),
+       {"1: 0 10 90 10", "1: 90 10 90 40", "1: 90 40 60 40", "1: 60 40 60 -50", "2: 0 -10 110 -10",
+        "2: 110 -10 110 60", "2: 110 60 40 60", "2: 40 60 40 -50"}},
   };
 }
 

@@ -12,6 +12,11 @@ inline constexpr double ClosedPathTolerance = 1e-10;
 inline constexpr double SolidCornerTolerance = 1e-10;
 // Points closer than this in both coordinates are the same point.
 inline constexpr double SamePointTolerance = 1e-8;
+// A line or circle that misses a circle, or cuts into it, by no more than this
+// touches it: one crossing rather than two a hair apart or none. Well above
+// the rounding of drawing coordinates (about 1e-11 at 1e5), below
+// SamePointTolerance.
+inline constexpr double TangentTolerance = 1e-9;
 // Quantum of the vertical and parallel tests of a line crossing.
 inline constexpr double LineTestQuantum = 1e-8;
 // Slack of the test whether a crossing lies on a segment.

@@ -1,10 +1,13 @@
-// Plane geometry of the builder: angles, crossings and chamfer points.
+// Plane and circle geometry: angles, crossings, chamfer points, arcs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <tuple>
 
+#include "common/Circles.h"
 #include "common/MyFunc.h"
 
 using namespace MyFunc;
@@ -182,6 +185,127 @@ TEST(DirectionDegrees, AgreesWithAtan2) {
     worst = std::max(worst, std::fabs(DirectionDegrees(dx, dy) - expected) / expected);
   }
   EXPECT_LT(worst, 1e-15);
+}
+
+} // namespace
+
+namespace {
+
+constexpr double Nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double Inf = std::numeric_limits<double>::infinity();
+const double H2 = std::sqrt(0.5), H3 = std::sqrt(0.75);
+
+// Bit for bit where known (no -0, 9e20 reduced exactly), else within 1 ulp of long
+// double (2 if the radians lost their low part) on r + 90 k, an exact reference.
+TEST(UnitAtDegrees, ExactWhereKnownAndWithinAnUlpElsewhere) {
+  const std::tuple<double, double, double> cases[] = {
+      {0, 1, 0},       {-0.0, 1, 0}, {90, 0, 1},      {180, -1, 0},  {270, 0, -1},
+      {450, 0, 1},     {9e20, 1, 0}, {30, H3, 0.5},   {60, 0.5, H3}, {150, -H3, 0.5},
+      {-30, H3, -0.5}, {45, H2, H2}, {225, -H2, -H2}, {Nan, 1, 0},   {-Inf, 1, 0},
+  };
+  for (const auto& [degrees, x, y] : cases) {
+    const Point u = UnitAtDegrees(degrees);
+    EXPECT_TRUE(u.X == x && u.Y == y && std::signbit(u.X) == std::signbit(x) &&
+                std::signbit(u.Y) == std::signbit(y))
+        << degrees << ": " << u.X << ", " << u.Y;
+  }
+  double worst = 0;
+  for (int i = 0; i < 100000; ++i) {
+    const int k = i % 17 - 8;
+    const double degrees = std::fmod(i * 0.6180339887, 1.0) * 90 - 45 + 90.0 * k;
+    const long double x = (degrees - 90.0 * k) * 3.141592653589793238462643383279502884L / 180;
+    const long double c = std::cos(x), s = std::sin(x);
+    const long double ref[4][2] = {{c, s}, {-s, c}, {-c, -s}, {s, -c}};
+    const Point u = UnitAtDegrees(degrees);
+    for (int j = 0; j < 2; ++j) {
+      const double r = static_cast<double>(ref[(k + 8) % 4][j]), got = j == 0 ? u.X : u.Y;
+      worst =
+          std::max(worst, std::fabs(got - r) / (std::nextafter(std::fabs(r), Inf) - std::fabs(r)));
+    }
+  }
+  EXPECT_LE(worst, 1.0);
+}
+
+TEST(SweepAndAngleInSweep, CounterClockwiseWithWrapAndInclusiveEnds) {
+  const std::tuple<double, double, double> sweeps[] = {
+      {10, 30, 20}, {30, 10, 340}, {350, 10, 20}, {720, 0, 0},
+      {0, -0.0, 0}, {Nan, 0, 0},   {10, 10, 0},   {10, 10 - 1e-14, 360 - 0x1p-44},
+  };
+  for (const auto& [from, to, sweep] : sweeps) {
+    const double s = SweepDegrees(from, to);
+    EXPECT_TRUE(s == sweep && !std::signbit(s)) << from << " -> " << to << ": " << s;
+  }
+  const std::tuple<double, double, double, bool> angles[] = {
+      {30, 10, 20, true}, {31, 10, 20, false},  {10, 350, 20, true}, {123, 0, 360, true},
+      {10, 10, 0, true},  {10.5, 10, 0, false}, {10, 10, -1, false}, {Nan, 0, 90, false},
+  };
+  for (const auto& [angle, start, sweep, in] : angles) {
+    EXPECT_EQ(AngleInSweep(angle, start, sweep), in) << angle << " " << start << " " << sweep;
+  }
+}
+
+// Lines through A along B, circle C, R1; circles A, R1 and B, R2. Exact unless Eps.
+TEST(Crossings, LinesInOrderAlongTheLineCirclesLeftOfTheCentresLineFirst) {
+  const struct {
+    bool Line;
+    Point A, B, C;
+    double R1, R2;
+    int Count;
+    Point Out[2];
+    double Eps = 0;
+  } cases[] = {
+      {true, {-10, 3}, {20, 0}, {0, 0}, 5, 0, 2, {{-4, 3}, {4, 3}}},
+      {true, {7, 100}, {0, -2}, {4, 1}, 5, 0, 2, {{7, 5}, {7, -3}}},
+      {true, {-1, -1}, {3, 3}, {0, 0}, std::sqrt(2.0), 0, 2, {{-1, -1}, {1, 1}}, 1e-15},
+      {true, {-10, 5 + 5e-10}, {1, 0}, {0, 0}, 5, 0, 1, {{0, 5 + 5e-10}}},
+      {true, {-10, 5 - 5e-10}, {1, 0}, {0, 0}, 5, 0, 1, {{0, 5 - 5e-10}}},
+      {true, {-10, 5 + 2e-9}, {1, 0}, {0, 0}, 5, 0, 0, {}},
+      {true, {-10, 3}, {1e-11, 0}, {0, 0}, 5, 0, 0, {}},
+      {true, {-10, 0}, {1, 0}, {0, 0}, 0, 0, 0, {}},
+      {true, {Nan, 0}, {1, 0}, {0, 0}, 5, 0, 0, {}},
+      {false, {0, 0}, {8, 0}, {}, 5, 5, 2, {{4, 3}, {4, -3}}},
+      {false, {8, 0}, {0, 0}, {}, 5, 5, 2, {{4, -3}, {4, 3}}},
+      {false, {0, 0}, {1, 1}, {}, 1, 1, 2, {{0, 1}, {1, 0}}, 1e-15},
+      {false, {0, 0}, {5, 0}, {}, 2, 3, 1, {{2, 0}}},
+      {false, {2, 0}, {0, 0}, {}, 3, 5, 1, {{5, 0}}},
+      {false, {0, 0}, {5.1, 0}, {}, 2, 3, 0, {}},
+      {false, {0, 0}, {1, 0}, {}, 5, 3, 0, {}},
+      {false, {1, 1}, {1 + 1e-9, 1}, {}, 5, 5, 0, {}},
+      {false, {0, 0}, {8, 0}, {}, 5, 0, 0, {}},
+  };
+  for (const auto& c : cases) {
+    Point out[2];
+    const int n = c.Line ? LineCircleCrossings(c.A, c.B, c.C, c.R1, out)
+                         : CircleCircleCrossings(c.A, c.R1, c.B, c.R2, out);
+    ASSERT_EQ(n, c.Count) << c.A.X << " " << c.A.Y << ", " << c.B.X << " " << c.B.Y;
+    for (int i = 0; i < n; ++i) {
+      EXPECT_NEAR(out[i].X, c.Out[i].X, c.Eps) << c.A.X << " " << c.A.Y << " crossing " << i;
+      EXPECT_NEAR(out[i].Y, c.Out[i].Y, c.Eps) << c.A.X << " " << c.A.Y << " crossing " << i;
+    }
+  }
+}
+
+// NearestPoint: the first of equals; ArcDistance: radial in the sweep, else the nearer end.
+TEST(Distances, NearestPointArcDistanceAndInRing) {
+  const Point points[] = {{5, 0}, {Nan, 0}, {0, 3}, {3, 0}, {0, -3}};
+  Point out{-1, -1};
+  EXPECT_TRUE(NearestPoint(points, 5, {0, 0}, out) && out.X == 0 && out.Y == 3);
+  EXPECT_FALSE(NearestPoint(points + 1, 1, {0, 0}, out) || NearestPoint(points, 0, {0, 0}, out) ||
+               NearestPoint(nullptr, 3, {0, 0}, out) || out.Y != 3);
+  const std::tuple<Point, double, double, double, double> arcs[] = {
+      {{20, 0}, 10, 300, 120, 10}, {{3, 4}, 10, 0, 90, 5},     {{0, 0}, 10, 0, 90, 10},
+      {{10, -5}, 10, 0, 90, 5},    {{-10, 10}, 10, 0, 90, 10}, {{-20, 0}, 10, 0, 360, 10},
+      {{10, 10}, 10, 90, 0, 10},   {{3, 4}, 0, 0, 90, Inf},    {{Nan, 0}, 10, 0, 90, Inf},
+  };
+  for (const auto& [p, r, start, sweep, distance] : arcs) {
+    EXPECT_EQ(ArcDistance(p, {0, 0}, r, start, sweep), distance) << p.X << " " << p.Y << " " << r;
+  }
+  const std::tuple<double, double, bool> rings[] = {
+      {3, 2, true},  {2.05, 2, false}, {4.85, 2, true},  {4.95, 2, false},
+      {1, 2, false}, {0, 0, true},     {4.95, 0, false}, {Nan, 0, false}};
+  for (const auto& [x, rhoIn, in] : rings) {
+    EXPECT_EQ(InRing({x, 0}, {0, 0}, rhoIn, 5, 0.1), in) << x << " in " << rhoIn;
+  }
 }
 
 } // namespace

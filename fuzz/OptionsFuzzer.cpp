@@ -1,7 +1,8 @@
 // Whole options files through the loader, then written and read again. The
 // file written from any loaded table must have 20 sections of the eight keys
-// in their written forms, keep the ranges the loader guarantees, and read
-// back to a table that writes the same bytes.
+// (and SelectColor after them where a preset claims a colour) in their
+// written forms, keep the ranges the loader guarantees, and read back to a
+// table that writes the same bytes.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -26,20 +27,41 @@ void CheckTable(const PresetTable& t) {
                o.CapOverhang);
     FUZZ_CHECK(o.CapLineWidth >= MinLineWidth && o.CapLineWidth <= MaxLineWidth,
                "preset %d cap width %d", p, o.CapLineWidth);
+    FUZZ_CHECK(o.SelectColor >= 0 && o.SelectColor <= MaxSelectColor, "preset %d claims %d", p,
+               o.SelectColor);
   }
+}
+
+// "SelectColor=<n>" with n in 1..265, the only form a claim is written in.
+bool IsWrittenClaim(std::string_view text) {
+  constexpr std::string_view Key = "SelectColor=";
+  if (text.substr(0, Key.size()) != Key) return false;
+  const std::string_view value = text.substr(Key.size());
+  if (!FuzzChecks::IsWrittenInt(value) || value[0] == '-' || value == "0") return false;
+  return value.size() < 3 || (value.size() == 3 && value <= "265");
 }
 
 void CheckRendered(std::string_view file) {
   int line = 0;
+  int claims = 0;       // SelectColor lines so far
+  bool claimed = false; // the line before was one
   std::size_t start = 0;
   while (start < file.size()) {
     const std::size_t lf = file.find('\n', start);
     FUZZ_CHECK(lf != std::string_view::npos && lf > start && file[lf - 1] == '\r',
                "line %d is not ended by CR LF", line + 1);
     const std::string_view text = file.substr(start, lf - 1 - start);
-    const int section = line / (KeyCount + 1) + 1;
-    const int key = line % (KeyCount + 1) - 1;
+    const int section = (line - claims) / (KeyCount + 1) + 1;
+    const int key = (line - claims) % (KeyCount + 1) - 1;
     ++line;
+    if (key < 0 && section > 1 && !claimed && IsWrittenClaim(text)) {
+      // The claim of the section before, right after its last key.
+      ++claims;
+      claimed = true;
+      start = lf + 1;
+      continue;
+    }
+    claimed = false;
     if (key < 0) {
       FUZZ_CHECK(text == "[" + std::to_string(section) + "]", "line %d: %s", line,
                  FuzzChecks::Printable(text).c_str());
@@ -54,7 +76,7 @@ void CheckRendered(std::string_view file) {
     }
     start = lf + 1;
   }
-  FUZZ_CHECK(line == PresetCount * (KeyCount + 1), "%d lines", line);
+  FUZZ_CHECK(line - claims == PresetCount * (KeyCount + 1), "%d lines, %d claims", line, claims);
 }
 
 } // namespace

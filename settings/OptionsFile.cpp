@@ -8,7 +8,8 @@
 // Lines end at LF, with or without CR; the last may lack one. Unknown
 // sections and keys, lines without "=" and keys before the first section
 // are skipped. Values are read with the tolerant conversions; an overhang
-// below 0 reads as 0 and a width outside -1..30000 as -1.
+// below 0 reads as 0, a width outside -1..30000 as -1 and a claimed colour
+// (SelectColor) outside 0..265 as 0.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,6 +73,8 @@ void ApplyValue(DrawOptions& o, std::string_view key, std::string_view value) {
     o.CapLineWidth = CheckedWidth(MyFunc::TextToIntSafe(value));
   } else if (SameKey(key, "RoundCorners")) {
     o.RoundCorners = MyFunc::TextToBool(value);
+  } else if (SameKey(key, "SelectColor")) {
+    o.SelectColor = CheckedSelectColor(MyFunc::TextToIntSafe(value));
   }
 }
 
@@ -180,6 +183,9 @@ std::string RenderOptions(const PresetTable& table) {
     AppendKey(out, "CapLineType", MyFunc::FormatInt(o.CapLineType));
     AppendKey(out, "CapLineWidth", MyFunc::FormatInt(o.CapLineWidth));
     AppendKey(out, "RoundCorners", MyFunc::BoolToText(o.RoundCorners));
+    // Only a claim is written: a file of a user who never claims a colour
+    // keeps the bytes it has always had.
+    if (o.SelectColor != 0) AppendKey(out, "SelectColor", MyFunc::FormatInt(o.SelectColor));
   }
   return out;
 }

@@ -34,6 +34,12 @@ constexpr std::int32_t CheckedWidth(std::int32_t width) {
   return width >= MinLineWidth && width <= MaxLineWidth ? width : MinLineWidth;
 }
 constexpr double CheckedOverhang(double overhang) { return overhang > 0.0 ? overhang : 0.0; }
+// A claimed colour is a position of the colour list other than its first
+// ("current colour"); anything else claims none.
+constexpr int MaxSelectColor = 265;
+constexpr std::int32_t CheckedSelectColor(std::int32_t color) {
+  return color >= 0 && color <= MaxSelectColor ? color : 0;
+}
 
 // Drawing options of a preset, kept beside the settings file in a file of
 // their own (the program's path with ".ini"); the settings file never holds
@@ -99,7 +105,8 @@ std::filesystem::path OptionsPathFor(const std::filesystem::path& programPath);
 void LoadOptions(PresetTable& table, const std::filesystem::path& path);
 // The same reading from bytes in memory (tests, fuzzing).
 void LoadOptionsBytes(PresetTable& table, std::string_view bytes);
-// All 20 sections with all eight keys, CR LF each.
+// All 20 sections with the eight keys of every preset, and SelectColor
+// after them where a preset claims a colour, CR LF each.
 std::string RenderOptions(const PresetTable& table);
 // True when an option of some preset differs from its default.
 bool HasOptions(const PresetTable& table);

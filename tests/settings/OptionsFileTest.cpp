@@ -25,6 +25,7 @@ DrawOptions SomeOptions() {
   o.CapLineType = 7;
   o.CapLineWidth = 25;
   o.RoundCorners = true;
+  o.SelectColor = 12;
   return o;
 }
 
@@ -40,17 +41,20 @@ constexpr const char* DefaultBody =
     "StartCap=0\r\nEndCap=0\r\nCapOverhang=0\r\nCapPaperUnit=0\r\nCapColor=0\r\n"
     "CapLineType=0\r\nCapLineWidth=-1\r\nRoundCorners=0\r\n";
 
+// SelectColor follows the eight keys only where a preset claims a colour.
 TEST(RenderOptions, TwentySectionsOfEightKeysInCrLf) {
   PresetTable table;
   table.Preset(3).Options = SomeOptions();
+  table.Preset(20).Options.SelectColor = 265;
   std::string expected;
   for (int p = 1; p <= 20; ++p) {
     expected +=
         Section(p, p == 3 ? "StartCap=1\r\nEndCap=1\r\nCapOverhang=0.5\r\nCapPaperUnit=1\r\n"
                             "CapColor=3\r\nCapLineType=7\r\nCapLineWidth=25\r\n"
-                            "RoundCorners=1\r\n"
+                            "RoundCorners=1\r\nSelectColor=12\r\n"
                           : DefaultBody);
   }
+  expected += "SelectColor=265\r\n";
   EXPECT_EQ(Settings::RenderOptions(table), expected);
 
   PresetTable back;
@@ -86,6 +90,11 @@ TEST(LoadOptions, TolerantReading) {
        1,
        {.CapLineType = -9}},
       {"width 30000 stays", "[1]\r\nCapLineWidth=30000\r\n", 1, {.CapLineWidth = 30000}},
+      {"a claimed colour", "[4]\r\nselectcolor = 9\r\n", 4, {.SelectColor = 9}},
+      {"the last colour of the list", "[4]\r\nSelectColor=265\r\n", 4, {.SelectColor = 265}},
+      {"a claimed colour beyond the list reads as 0", "[4]\r\nSelectColor=266\r\n", 4, {}},
+      {"a negative claimed colour reads as 0", "[4]\r\nSelectColor=-1\r\n", 4, {}},
+      {"a malformed claimed colour reads as 0", "[4]\r\nSelectColor=3x\r\n", 4, {}},
       {"keys before the first section are ignored", "EndCap=1\r\n[1]\r\n", 1, {}},
       {"unknown sections are ignored",
        "[21]\r\nEndCap=1\r\n[0]\r\nEndCap=1\r\n[x]\r\nEndCap=1\r\n",
@@ -128,20 +137,21 @@ TEST(LoadOptions, MissingOrUnreadableFileGivesTheDefaults) {
 TEST(SaveSettingsAndOptions, OptionsFileOnlyWhenNeeded) {
   const struct {
     const char* Name;
-    bool WithOptions;
+    DrawOptions Options;
     bool IniBefore;
     bool IniAfter;
   } cases[] = {
-      {"no option set, no file: none written", false, false, false},
-      {"an option set: written", true, false, true},
-      {"no option set but the file exists: written with the defaults", false, true, true},
+      {"no option set, no file: none written", {}, false, false},
+      {"an option set: written", SomeOptions(), false, true},
+      {"a claimed colour alone: written", {.SelectColor = 1}, false, true},
+      {"no option set but the file exists: written with the defaults", {}, true, true},
   };
   for (const auto& c : cases) {
     TestFiles::MemoryFileLayer files;
     TestFiles::ScopedFileLayer use(files);
     if (c.IniBefore) files.Put(IniName, "[1]\r\nEndCap=1\r\n");
     PresetTable table;
-    if (c.WithOptions) table.Preset(7).Options = SomeOptions();
+    table.Preset(7).Options = c.Options;
     std::filesystem::path failed;
     std::error_code reason;
     EXPECT_TRUE(Settings::SaveSettingsAndOptions(table, DatName, IniName, failed, reason))

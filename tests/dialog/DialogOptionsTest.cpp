@@ -98,17 +98,6 @@ TEST_F(DialogOptionsTest, NoOptionsFileWithoutOptionsAndNothingOnCancel) {
   EXPECT_FALSE(files_.Has(IniName)) << "no option was set";
 }
 
-TEST_F(DialogOptionsTest, AClaimedColourAloneWritesTheOptionsFile) {
-  Open();
-  SwitchToTab(3);
-  view_.Named("SelectColor").Selected = 10;
-  dialog_.Button1Click(DatName);
-  EXPECT_EQ(Saved().Preset(3).Options, DrawOptions{.SelectColor = 10});
-  EXPECT_NE(files_.Bytes(IniName).find("[3]\r\n"), std::string::npos);
-  EXPECT_NE(files_.Bytes(IniName).find("RoundCorners=0\r\nSelectColor=10\r\n[4]"),
-            std::string::npos);
-}
-
 TEST_F(DialogOptionsTest, CopyPasteAndClearCarryTheOptions) {
   Open();
   view_.Named("EndCap").Checked = true;

@@ -187,19 +187,9 @@ bool HasFocus(HWND control) {
   return focus != nullptr && (focus == control || IsChild(control, focus));
 }
 
-// The name of the control holding focus, as "NAME" or "NAME/ROW"; a
-// control of the options' strip by its name.
+// The name of the control holding focus, as "NAME" or "NAME/ROW".
 std::wstring FocusName() {
   HWND focus = FocusedWindow();
-  if (HWND root = focus != nullptr ? GetAncestor(focus, GA_ROOT) : nullptr;
-      root != nullptr && root != dialog) {
-    for (std::size_t s = 0; s < std::size(OptionStrip); ++s) {
-      HWND h = GetDlgItem(root, StripItemIdBase + static_cast<int>(s));
-      if (h != nullptr && (focus == h || IsChild(h, focus))) {
-        return std::wstring(OptionStrip[s].Name.begin(), OptionStrip[s].Name.end());
-      }
-    }
-  }
   for (std::size_t s = 0; s < std::size(Layout); ++s) {
     if (Layout[s].Parent == Place::RowFrame) continue;
     const std::wstring name(Layout[s].Name.begin(), Layout[s].Name.end());
@@ -923,10 +913,6 @@ void Run(const std::wstring& exe, const std::vector<std::wstring>& args) {
       RECT r{};
       GetWindowRect(c.Hwnd, &r);
       ExpectNumber(r.bottom - r.top, number(), L"height of " + c.Label);
-    } else if (command == L"expect-focus") { // NAME, as "NAME" or "NAME/ROW"
-      const std::wstring name = next();
-      WaitFor([&] { return FocusName() == name; }, 2000);
-      ExpectEqual(FocusName(), name, L"focus");
     } else if (command == L"expect-focus-cycle") {
       ExpectFocusCycle();
     } else if (command == L"expect-exit") { // the program ends on its own

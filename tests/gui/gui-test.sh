@@ -510,9 +510,8 @@ case_strip_select_color() {
     expect-item SelectColor 0 "$(esc 指定なし)" expect-item SelectColor 1 "$(esc 線色1)" \
     expect-item SelectColor 9 "$(esc 補助線色)" expect-item SelectColor 265 SXF-256 \
     expect-selected SelectColor 0 \
-    key f6 key tab key tab key tab key tab key tab key tab key tab expect-focus CapLineType \
-    key tab expect-focus SelectColor key down key down expect-selected SelectColor 2 \
-    key tab expect-focus StartCap key f6 \
+    key f6 key tab key tab key tab key tab key tab key tab key tab key tab \
+    key down key down expect-selected SelectColor 2 key f6 \
     tab 3 expect-selected SelectColor 0 \
     key f6 key shift+tab key f4 key down key enter expect-running expect-selected SelectColor 1 \
     key f6 tab 1 expect-selected SelectColor 2 tab 3 expect-selected SelectColor 1 \

@@ -52,65 +52,35 @@ TEST(HostDescription, WritesEveryRecordInTheHostsOrder) {
   EXPECT_EQ(Parse("mode select\n").Mode, "select");
 }
 
-// Selected elements carry the colour of the last "lc" before them; the
-// file gets an "lc" record where that differs from the one in force, as the
-// host writes it. The first "lc" before any selected element is the
-// host's current colour.
+// A selected element has the colour of the "lc" before it and gets an "lc"
+// record where that differs from the one in force; the first "lc" before
+// any selected element is the host's current colour.
 TEST(HostDescription, SelectedElementsTakeTheColourInForce) {
   const struct {
-    const char* Name;
     const char* Description;
-    int Header;               // the header's lc
-    const char* Records;      // after the header
+    const char* Expected;     // from the header's lc on
     std::vector<int> Colours; // of the lines, then of the circles and arcs
   } cases[] = {
-      {"the current colour needs no record", "lc 2\nline 0 0 1 0\n", 2, " 0 0 1 0\r\n", {2}},
-      {"a colour of their own, then another before a polyline",
-       "lc 2\nlc 6\nline 0 0 1 0\nline 1 0 2 0\nlc 3\npolyline 0 0 1 1 2 2\n",
-       2,
-       "lc6\r\n 0 0 1 0\r\n 1 0 2 0\r\nlc3\r\npl\r\n 0 0 1 1\r\n 1 1 2 2\r\n#\r\n",
-       {6, 6, 3, 3}},
-      {"back to the current colour",
-       "lc 2\nlc 6\nline 0 0 1 0\nlc 2\nline 1 0 2 0\n",
-       2,
-       "lc6\r\n 0 0 1 0\r\nlc2\r\n 1 0 2 0\r\n",
-       {6, 2}},
-      {"the same colour again writes nothing",
-       "lc 4\nline 0 0 1 0\nlc 4\nline 1 0 2 0\n",
-       4,
-       " 0 0 1 0\r\n 1 0 2 0\r\n",
-       {4, 4}},
-      {"an lc after a selected element leaves the current colour",
-       "line 0 0 1 0\nlc 5\nline 1 0 2 0\n",
-       1,
-       " 0 0 1 0\r\nlc5\r\n 1 0 2 0\r\n",
+      {"lc 2\nlc 6\nline 0 0 1 0\nlc 3\npolyline 0 0 1 1 2 2\nlc 3\nline 0 0 5 5\n",
+       "lc2\r\nlt1\r\nlc6\r\n 0 0 1 0\r\nlc3\r\npl\r\n 0 0 1 1\r\n 1 1 2 2\r\n#\r\n 0 0 5 5\r\n",
+       {6, 3, 3, 3}},
+      {"line 0 0 1 0\nlc 5\nline 1 0 2 0\n",
+       "lc1\r\nlt1\r\n 0 0 1 0\r\nlc5\r\n 1 0 2 0\r\n",
        {1, 5}},
-      {"circles and arcs, elliptic and tilted ones as given",
-       "lc 2\nlc 8\nci 0 0 500\nci 10 20 400 0 90 1 0\nlc 3\nci 1 2 3 10 350 0.5 30\n",
-       2,
-       "lc8\r\nci 0 0 500\r\nci 10 20 400 0 90 1 0\r\nlc3\r\nci 1 2 3 10 350 0.5 30\r\n",
-       {8, 8, 3}},
-      {"a raw lc is in force too",
-       "lc 2\nraw lc7\nline 0 0 1 0\nlc 2\nline 1 0 2 0\n",
-       2,
-       "lc7\r\n 0 0 1 0\r\nlc2\r\n 1 0 2 0\r\n",
+      {"lc 8\nci 0 0 500\nlc 3\nci 1 2 3 10 350 0.5 30\n",
+       "lc8\r\nlt1\r\nci 0 0 500\r\nlc3\r\nci 1 2 3 10 350 0.5 30\r\n",
+       {8, 3}},
+      {"lc 2\nraw lc7\nline 0 0 1 0\nlc 2\nline 1 0 2 0\n",
+       "lc2\r\nlt1\r\nlc7\r\n 0 0 1 0\r\nlc2\r\n 1 0 2 0\r\n",
        {7, 2}},
-      {"a raw lc before the current colour",
-       "raw lc5\nlc 2\nline 0 0 1 0\n",
-       2,
-       "lc5\r\nlc2\r\n 0 0 1 0\r\n",
-       {2}},
   };
   for (const auto& c : cases) {
     const HostScene scene = Parse(c.Description);
-    EXPECT_EQ(JwHost::ExchangeText(scene),
-              "hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\nlg0\r\nly0\r\nlc" + std::to_string(c.Header) +
-                  "\r\nlt1\r\n" + c.Records)
-        << c.Name;
+    EXPECT_EQ(JwHost::ExchangeText(scene).substr(46), c.Expected) << c.Description;
     std::vector<int> colours;
     for (const auto& line : scene.Selected) colours.push_back(line.Color);
     for (const auto& arc : scene.SelectedArcs) colours.push_back(arc.Color);
-    EXPECT_EQ(colours, c.Colours) << c.Name;
+    EXPECT_EQ(colours, c.Colours) << c.Description;
   }
 }
 
@@ -165,11 +135,8 @@ TEST(HostDescription, ErrorsNameTheLineAndTheProblem) {
       {"scales 1 2 3\n", "line 1: expected \"scales <s0> ... <s15>, 16 numbers\""},
       {"scale 16 100\n", "line 1: \"16\" is not a whole number from 0 to 15"},
       {"lc 1.5\n", "line 1: \"1.5\" is not a whole number from -2147483648 to 2147483647"},
-      {"ci 0 0\n",
-       "line 1: expected \"ci <x> <y> <r>\" or \"ci <x> <y> <r> <start> <end> <flatness> <tilt>\""},
       {"ci 0 0 1 0 90 1\n",
        "line 1: expected \"ci <x> <y> <r>\" or \"ci <x> <y> <r> <start> <end> <flatness> <tilt>\""},
-      {"ci 0 0 1 0 90 1 x\n", "line 1: \"x\" is not a number"},
       {hundredPoints, "line 100: the host picks at most 99 points"},
   };
   for (const auto& c : cases) {

@@ -25,6 +25,7 @@ DrawOptions ReadOptions(IDialogView& view, const OptionControls& c) {
   o.CapLineType = view.GetSelected(c.CapLineType);
   o.CapLineWidth = CheckedWidth(MyFunc::TextToIntSafe(view.GetText(c.CapLineWidth)));
   o.RoundCorners = view.IsChecked(c.RoundCorners);
+  o.SelectColor = CheckedSelectColor(view.GetSelected(c.SelectColor));
   return o;
 }
 
@@ -37,6 +38,7 @@ void ShowOptions(IDialogView& view, const OptionControls& c, const DrawOptions& 
   view.SetSelected(c.CapLineType, o.CapLineType);
   view.SetText(c.CapLineWidth, MyFunc::FormatInt(o.CapLineWidth));
   view.SetChecked(c.RoundCorners, o.RoundCorners);
+  view.SetSelected(c.SelectColor, o.SelectColor);
 }
 
 } // namespace

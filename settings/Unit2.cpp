@@ -54,6 +54,15 @@ const std::vector<std::string>& LineTypeItems() {
   return items;
 }
 
+const std::vector<std::string>& SelectColorItems() {
+  static const std::vector<std::string> items = [] {
+    std::vector<std::string> list = ColorItems();
+    list.front() = "指定なし";
+    return list;
+  }();
+  return items;
+}
+
 const std::vector<std::string>& WidthItems() {
   // The repeated values are part of the list as users know it.
   static const std::vector<std::string> items{
@@ -112,7 +121,7 @@ void Fill(IDialogView& view, ControlId list, const std::vector<std::string>& ite
 
 bool OptionControls::Present() const {
   for (const ControlId id : {StartCap, EndCap, CapOverhang, CapPaperUnit, CapColor, CapLineType,
-                             CapLineWidth, RoundCorners}) {
+                             CapLineWidth, RoundCorners, SelectColor}) {
     if (id == NoControl) return false;
   }
   return true;
@@ -120,13 +129,14 @@ bool OptionControls::Present() const {
 
 OptionControls FindOptionControls(IDialogView& view) {
   const auto find = [&](std::size_t i) { return view.FindControl(OptionControlNames[i]); };
-  return {find(0), find(1), find(2), find(3), find(4), find(5), find(6), find(7)};
+  return {find(0), find(1), find(2), find(3), find(4), find(5), find(6), find(7), find(8)};
 }
 
 void InitOptionControls(IDialogView& view, const OptionControls& c) {
   Fill(view, c.CapColor, ColorItems());
   Fill(view, c.CapLineType, LineTypeItems());
   Fill(view, c.CapLineWidth, WidthItems());
+  Fill(view, c.SelectColor, SelectColorItems());
 }
 
 void InitRowFrame(IDialogView& view, ControlId frame) {

@@ -15,6 +15,10 @@ namespace Settings {
 const std::vector<std::string>& ColorItems();
 const std::vector<std::string>& LineTypeItems();
 const std::vector<std::string>& WidthItems();
+// The list of a preset's claimed colour: "指定なし" (claims none), then the
+// colour list's entries 1..265, so that a position means what it means in
+// the colour list.
+const std::vector<std::string>& SelectColorItems();
 // The 28 lines of the help text, Shift-JIS.
 const std::vector<std::string>& HelpLines();
 
@@ -35,15 +39,16 @@ void InitRowFrame(IDialogView& view, ControlId frame);
 // The drawing options' controls, beside the dialog: named after the keys
 // of the options file. A view without them edits no options.
 inline constexpr std::string_view OptionControlNames[] = {
-    "StartCap", "EndCap",      "CapOverhang",  "CapPaperUnit",
-    "CapColor", "CapLineType", "CapLineWidth", "RoundCorners"};
+    "StartCap",    "EndCap",       "CapOverhang",  "CapPaperUnit", "CapColor",
+    "CapLineType", "CapLineWidth", "RoundCorners", "SelectColor"};
 struct OptionControls {
   ControlId StartCap, EndCap, CapOverhang, CapPaperUnit, CapColor, CapLineType, CapLineWidth,
-      RoundCorners;
+      RoundCorners, SelectColor;
   bool Present() const;
 };
 OptionControls FindOptionControls(IDialogView& view);
-// Fills the cap's three lists as a row's are filled.
+// Fills the cap's three lists as a row's are filled, and the claimed
+// colour's list.
 void InitOptionControls(IDialogView& view, const OptionControls& c);
 
 } // namespace Settings

@@ -112,7 +112,7 @@ inline constexpr ControlDef Layout[] = {
 // The drawing options of the visible preset, in a strip above the preview's
 // picture: beside the dialog, whose own controls stay as they are. Named
 // after the options file's keys; table order is the strip's focus order.
-inline constexpr int StripHeight = 78;
+inline constexpr int StripHeight = 103;
 inline constexpr ControlDef OptionStrip[] = {
     {Place::Preview, ControlKind::CheckBox, "StartCap", 6, 4, 82, 17, L"始点留線", TabStop},
     {Place::Preview, ControlKind::CheckBox, "EndCap", 92, 4, 82, 17, L"終点留線", TabStop},
@@ -126,10 +126,13 @@ inline constexpr ControlDef OptionStrip[] = {
      TabStop | ImeOff},
     {Place::Preview, ControlKind::DropDownList, "CapLineType", 194, 52, 97, 21, nullptr,
      TabStop | ImeOff},
+    {Place::Preview, ControlKind::DropDownList, "SelectColor", 64, 77, 90, 21, nullptr,
+     TabStop | ImeOff},
     {Place::Preview, ControlKind::Label, "Label5", 6, 31, 44, 13, L"留線出", Plain},
     {Place::Preview, ControlKind::Label, "Label6", 168, 31, 44, 13, L"留線幅", Plain},
     {Place::Preview, ControlKind::Label, "Label7", 6, 56, 44, 13, L"留線色", Plain},
     {Place::Preview, ControlKind::Label, "Label8", 148, 56, 44, 13, L"留線種", Plain},
+    {Place::Preview, ControlKind::Label, "Label9", 6, 81, 56, 13, L"選択線色", Plain},
 };
 // Dialog item ids of the strip's controls: above every id of the dialog's.
 inline constexpr int StripItemIdBase = 1000;

@@ -44,9 +44,13 @@ class DialogOptionsTest : public ::testing::Test {
 
 TEST_F(DialogOptionsTest, OpenFillsTheCapListsAndShowsTheCurrentPresetsOptions) {
   files_.Put(DatName, "100\r\n100\r\n2\r\n");
-  files_.Put(IniName, "[2]\r\nEndCap=1\r\nCapOverhang=1.50\r\nCapColor=3\r\nCapLineWidth=13\r\n");
+  files_.Put(IniName,
+             "[2]\r\nEndCap=1\r\nCapOverhang=1.50\r\nCapColor=3\r\nCapLineWidth=13\r\n"
+             "SelectColor=12\r\n");
   Open();
   EXPECT_EQ(view_.Named("CapColor").Items.size(), 266U);
+  EXPECT_EQ(view_.Named("SelectColor").Items, SelectColorItems());
+  EXPECT_EQ(view_.Named("SelectColor").Selected, 12);
   EXPECT_EQ(view_.Named("CapLineType").Items.size(), 51U);
   EXPECT_EQ(view_.Named("CapLineWidth").Items.size(), 26U);
   EXPECT_FALSE(view_.Named("StartCap").Checked);
@@ -60,29 +64,35 @@ TEST_F(DialogOptionsTest, OpenFillsTheCapListsAndShowsTheCurrentPresetsOptions) 
 TEST_F(DialogOptionsTest, OptionsFollowTheTabsAndOkWritesThem) {
   Open();
   view_.Named("StartCap").Checked = true;
-  view_.Named("CapOverhang").Text = "-4"; // no negative overhang: stored as 0
+  view_.Named("CapOverhang").Text = "-4";   // no negative overhang: stored as 0
+  view_.Named("SelectColor").Selected = -1; // nothing selected: claims none
   SwitchToTab(5);
   EXPECT_FALSE(view_.Named("StartCap").Checked) << "preset 5 shows its own options";
+  EXPECT_EQ(view_.Named("SelectColor").Selected, 0) << "preset 5 claims no colour";
   view_.Named("RoundCorners").Checked = true;
   view_.Named("CapLineWidth").Text = "40000";
+  view_.Named("SelectColor").Selected = 265;
   SwitchToTab(1);
   EXPECT_TRUE(view_.Named("StartCap").Checked);
   EXPECT_EQ(view_.Named("CapOverhang").Text, "0");
+  EXPECT_EQ(view_.Named("SelectColor").Selected, 0);
   dialog_.Button1Click(DatName);
   ASSERT_EQ(view_.CloseCount, 1);
   const PresetTable saved = Saved();
   EXPECT_EQ(saved.Preset(1).Options, DrawOptions{.StartCap = true});
-  EXPECT_EQ(saved.Preset(5).Options, DrawOptions{.RoundCorners = true});
+  EXPECT_EQ(saved.Preset(5).Options, (DrawOptions{.RoundCorners = true, .SelectColor = 265}));
   EXPECT_EQ(files_.Bytes(IniName).substr(0, 16), "[1]\r\nStartCap=1\r");
 }
 
 TEST_F(DialogOptionsTest, NoOptionsFileWithoutOptionsAndNothingOnCancel) {
   Open();
   view_.Named("EndCap").Checked = true;
+  view_.Named("SelectColor").Selected = 3;
   dialog_.Button2Click();
   EXPECT_TRUE(files_.Stored.empty()) << "Cancel writes nothing";
 
   view_.Named("EndCap").Checked = false;
+  view_.Named("SelectColor").Selected = 0;
   dialog_.Button1Click(DatName);
   EXPECT_TRUE(files_.Has(DatName));
   EXPECT_FALSE(files_.Has(IniName)) << "no option was set";

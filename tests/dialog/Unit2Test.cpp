@@ -30,6 +30,9 @@ TEST(ItemLists, EntriesAreShiftJisBytesAtTheirPositions) {
       {ColorItems, "colour", 25, "S/\x88\xc3\x8a\x44\x90\x46"},      // S/暗灰色
       {ColorItems, "colour", 26, "SXF-17"},
       {ColorItems, "colour", 265, "SXF-256"},
+      {SelectColorItems, "claimed colour", 0, "\x8e\x77\x92\xe8\x82\xc8\x82\xb5"}, // 指定なし
+      {SelectColorItems, "claimed colour", 9, "\x95\xe2\x8f\x95\x90\xfc\x90\x46"},
+      {SelectColorItems, "claimed colour", 265, "SXF-256"},
       {LineTypeItems, "line type", 0, "\x8c\xbb\x8d\xdd\x90\xfc\x8e\xed"}, // 現在線種
       {LineTypeItems, "line type", 5,
        "\x88\xea\x93\x5f\x8d\xbd\x90\xfc"
@@ -66,6 +69,7 @@ TEST(ItemLists, EntriesAreShiftJisBytesAtTheirPositions) {
 
 TEST(ItemLists, HaveTheirFixedSizes) {
   EXPECT_EQ(ColorItems().size(), 266u);
+  EXPECT_EQ(SelectColorItems().size(), 266u);
   EXPECT_EQ(LineTypeItems().size(), 51u);
   EXPECT_EQ(WidthItems().size(), 26u);
   EXPECT_EQ(HelpLines().size(), 28u);

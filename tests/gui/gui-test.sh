@@ -457,13 +457,14 @@ expect_ini_section() {  # preset expected
   [ "$actual" = "$2" ] || fail "options of preset $1: '$actual', expected '$2'"
   ok "options of preset $1"
 }
-expect_ini_well_formed() {  # 20 sections of 8 keys, CR LF
+expect_ini_well_formed() {  # [claims]: 20 sections of 8 keys and a line per claimed colour, CR LF
   [ -f "$ini" ] || fail "no options file"
-  local n crlf
+  local n crlf lines=$((180 + ${1:-0}))
   n="$(wc -l <"$ini")"
   crlf="$(grep -c $'\r$' "$ini" || true)"
-  [ "$n" -eq 180 ] && [ "$crlf" -eq 180 ] || fail "options file has $n lines, $crlf with CR LF"
-  ok "180 lines with CR LF"
+  [ "$n" -eq "$lines" ] && [ "$crlf" -eq "$lines" ] ||
+    fail "options file has $n lines, $crlf with CR LF"
+  ok "$lines lines with CR LF"
 }
 defaults_but() {  # key=value..., the other keys at their defaults
   local out="" key value
@@ -487,7 +488,8 @@ case_strip_keyboard_ok() {
 }
 
 case_strip_cancel() {
-  drive launch key f6 key space expect-check StartCap 1 key f6 key esc expect-exit
+  drive launch key f6 key space expect-check StartCap 1 key shift+tab key down \
+    expect-selected SelectColor 1 key f6 key esc expect-exit
   [ ! -e "$dat" ] && [ ! -e "$ini" ] || fail "Cancel wrote a file"
   ok "nothing written"
 }
@@ -499,6 +501,26 @@ case_strip_click_enter_esc() {
   drive launch expect-preview click StartCap key tab key tab key tab key tab key tab key tab \
     key f4 key down key enter expect-running key enter expect-exit
   expect_ini_section 1 "$(defaults_but StartCap=1 CapColor=1)"
+}
+
+# The claimed colour of the selection: the strip's last stop, a list of its
+# own, following the tabs; an open list takes Enter, then Enter is OK.
+case_strip_select_color() {
+  drive launch expect-preview expect-text Label9 "$(esc 選択線色)" expect-count SelectColor 266 \
+    expect-item SelectColor 0 "$(esc 指定なし)" expect-item SelectColor 1 "$(esc 線色1)" \
+    expect-item SelectColor 9 "$(esc 補助線色)" expect-item SelectColor 265 SXF-256 \
+    expect-selected SelectColor 0 \
+    key f6 key tab key tab key tab key tab key tab key tab key tab key tab \
+    key down key down expect-selected SelectColor 2 key f6 \
+    tab 3 expect-selected SelectColor 0 \
+    key f6 key shift+tab key f4 key down key enter expect-running expect-selected SelectColor 1 \
+    key f6 tab 1 expect-selected SelectColor 2 tab 3 expect-selected SelectColor 1 \
+    key f6 key enter expect-exit
+  expect_line 3 3 "current preset"
+  expect_ini_well_formed 2
+  expect_ini_section 1 "$(defaults_but) SelectColor=2"
+  expect_ini_section 2 "$(defaults_but)"
+  expect_ini_section 3 "$(defaults_but) SelectColor=1"
 }
 
 case_strip_follows_tabs() {

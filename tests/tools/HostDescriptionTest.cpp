@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tools/jwhost/DescriptionText.h"
 #include "tools/jwhost/HostDescription.h"
@@ -49,6 +50,38 @@ TEST(HostDescription, WritesEveryRecordInTheHostsOrder) {
             "hp1 0 0\r\nhp2 100.5 -0.25\r\n"
             " 0 0 100.5 -2\r\nlg5\r\npl\r\n 0 0 10 0\r\n 10 0 10 10\r\n#\r\n");
   EXPECT_EQ(Parse("mode select\n").Mode, "select");
+}
+
+// A selected element has the colour of the "lc" before it and gets an "lc"
+// record where that differs from the one in force; the first "lc" before
+// any selected element is the host's current colour.
+TEST(HostDescription, SelectedElementsTakeTheColourInForce) {
+  const struct {
+    const char* Description;
+    const char* Expected;     // from the header's lc on
+    std::vector<int> Colours; // of the lines, then of the circles and arcs
+  } cases[] = {
+      {"lc 2\nlc 6\nline 0 0 1 0\nlc 3\npolyline 0 0 1 1 2 2\nlc 3\nline 0 0 5 5\n",
+       "lc2\r\nlt1\r\nlc6\r\n 0 0 1 0\r\nlc3\r\npl\r\n 0 0 1 1\r\n 1 1 2 2\r\n#\r\n 0 0 5 5\r\n",
+       {6, 3, 3, 3}},
+      {"line 0 0 1 0\nlc 5\nline 1 0 2 0\n",
+       "lc1\r\nlt1\r\n 0 0 1 0\r\nlc5\r\n 1 0 2 0\r\n",
+       {1, 5}},
+      {"lc 8\nci 0 0 500\nlc 3\nci 1 2 3 10 350 0.5 30\n",
+       "lc8\r\nlt1\r\nci 0 0 500\r\nlc3\r\nci 1 2 3 10 350 0.5 30\r\n",
+       {8, 3}},
+      {"lc 2\nraw lc7\nline 0 0 1 0\nlc 2\nline 1 0 2 0\n",
+       "lc2\r\nlt1\r\nlc7\r\n 0 0 1 0\r\nlc2\r\n 1 0 2 0\r\n",
+       {7, 2}},
+  };
+  for (const auto& c : cases) {
+    const HostScene scene = Parse(c.Description);
+    EXPECT_EQ(JwHost::ExchangeText(scene).substr(46), c.Expected) << c.Description;
+    std::vector<int> colours;
+    for (const auto& line : scene.Selected) colours.push_back(line.Color);
+    for (const auto& arc : scene.SelectedArcs) colours.push_back(arc.Color);
+    EXPECT_EQ(colours, c.Colours) << c.Description;
+  }
 }
 
 TEST(HostDescription, ScalesSetsAllSixteenGroups) {
@@ -102,6 +135,8 @@ TEST(HostDescription, ErrorsNameTheLineAndTheProblem) {
       {"scales 1 2 3\n", "line 1: expected \"scales <s0> ... <s15>, 16 numbers\""},
       {"scale 16 100\n", "line 1: \"16\" is not a whole number from 0 to 15"},
       {"lc 1.5\n", "line 1: \"1.5\" is not a whole number from -2147483648 to 2147483647"},
+      {"ci 0 0 1 0 90 1\n",
+       "line 1: expected \"ci <x> <y> <r>\" or \"ci <x> <y> <r> <start> <end> <flatness> <tilt>\""},
       {hundredPoints, "line 100: the host picks at most 99 points"},
   };
   for (const auto& c : cases) {

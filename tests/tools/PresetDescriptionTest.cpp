@@ -79,7 +79,7 @@ TEST(PresetDescription, CommentKeepsBlanksAndBecomesShiftJis) {
 TEST(PresetDescription, OptionsLineSetsThatPresetsOptionsOnly) {
   const auto table = Parse(
       "preset 2\noptions startcap=1 overhang=0.5 paper=1 color=3 type=2 width=5 round=1\n"
-      "preset 3\noptions endcap=1\noptions round=1\n");
+      "preset 3\noptions endcap=1\noptions round=1 select=265\n");
   Settings::DrawOptions two;
   two.StartCap = two.CapPaperUnit = two.RoundCorners = true;
   two.CapOverhang = 0.5;
@@ -88,6 +88,7 @@ TEST(PresetDescription, OptionsLineSetsThatPresetsOptionsOnly) {
   two.CapLineWidth = 5;
   Settings::DrawOptions three;
   three.RoundCorners = true; // a later options line starts from the defaults, as a row line does
+  three.SelectColor = 265;
   EXPECT_TRUE(table.Preset(2).Options == two);
   EXPECT_TRUE(table.Preset(3).Options == three);
   EXPECT_TRUE(table.Preset(1).Options == Settings::DrawOptions{});
@@ -130,6 +131,8 @@ TEST(PresetDescription, ErrorsNameTheLineAndTheProblem) {
       {"options round=yes\n", "line 1: bad value in \"round=yes\""},
       {"options width=30001\n", "line 1: bad value in \"width=30001\""},
       {"options interval=1\n", "line 1: unknown option \"interval\""},
+      {"options select=266\n", "line 1: bad value in \"select=266\""},
+      {"options select=-1\n", "line 1: bad value in \"select=-1\""},
   };
   for (const auto& c : cases) {
     Settings::PresetTable table;

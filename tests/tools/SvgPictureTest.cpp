@@ -150,14 +150,17 @@ TEST_F(SvgRender, PointPickedAgainSharesTheFirstMarker) {
 TEST_F(SvgRender, SelectedLinesLieUnderTheResultAndWidenThePicture) {
   scene_.Points.clear();
   scene_.Mode = "select";
-  scene_.Selected = {{{0, 0}, {100, 0}}, {{100, 0}, {100, 200}}};
+  // In a light shade of their colour: black gives the picked path's grey.
+  scene_.Selected = {{{0, 0}, {100, 0}, 2}, {{100, 0}, {100, 200}, 8}, {{0, 0}, {0, 5}, 6}};
   const std::string svg = JwHost::RenderSvg(scene_, output_);
   const auto lines = Elements(svg, "line");
-  ASSERT_GE(lines.size(), 3u) << svg;
-  for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(lines[i].count("class") == 1, i < 2) << "the result comes after the selected lines";
+  ASSERT_GE(lines.size(), 4u) << svg;
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(lines[i].count("class") == 1, i < 3) << "the result comes after the selected lines";
   }
-  EXPECT_EQ(lines[1].at("stroke"), "#a0a0a0");
+  EXPECT_EQ(lines[0].at("stroke"), "#a0a0a0");
+  EXPECT_EQ(lines[1].at("stroke"), "#ffa0a0");
+  EXPECT_EQ(lines[2].at("stroke"), "#a0a0ff");
   EXPECT_NE(svg.find("y 0 .. 200 (y up)"), std::string::npos) << svg;
   EXPECT_NE(svg.find("(mode select, 3 lines)"), std::string::npos) << svg;
 }
@@ -209,6 +212,26 @@ TEST(SvgRenderArcs, EndsAndSweepFollowTheDrawing) {
       EXPECT_NEAR(Num(t[at - 5]), 10 * k, 0.011);
     }
   }
+}
+
+// Selected circles and arcs lie under the result in their shade, an arc
+// turned by its tilt; an elliptic arc is left out, extent included.
+TEST(SvgRenderArcs, SelectedCirclesAndArcsLieUnderTheResult) {
+  JwHost::HostScene scene;
+  scene.SelectedArcs = {
+      {.Centre = {}, .Radius = 500, .Color = 6},
+      {.Centre = {}, .Radius = 100, .Circle = false, .EndDegrees = 90, .TiltDegrees = 90},
+      {.Centre = {}, .Radius = 900, .Circle = false, .EndDegrees = 90, .Flatness = 0.5}};
+  JwHost::ToolOutput output;
+  output.Arcs.push_back({{0, 0}, 200, 0, 0, {}});
+  const std::string svg = JwHost::RenderSvg(scene, output);
+  const auto paths = Elements(svg, "path");
+  ASSERT_EQ(paths.size(), 3u) << svg;
+  EXPECT_EQ(paths[0].at("class") + paths[0].at("stroke"), "selected#a0a0ff");
+  // From 90 to 180 degrees: (0, 100) to (-100, 0), 0.7 px a millimetre.
+  EXPECT_EQ(paths[1].at("d"), "M 400 374 A 70 70 0 0 0 330 444");
+  EXPECT_EQ(paths[2].at("class"), "arc") << "the result comes last";
+  EXPECT_NE(svg.find("x -500 .. 500, y -500 .. 500 (y up)"), std::string::npos) << svg;
 }
 
 TEST(SvgRenderArcs, PictureTakesInWhereAnArcBulgesBeyondThePath) {

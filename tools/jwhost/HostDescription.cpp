@@ -14,7 +14,7 @@ void AppendHexDigit(std::string& out, int value) { out += "0123456789ABCDEF"[val
 
 // A plain line record as the host writes a selected line: a blank, then
 // the four numbers.
-std::string LineRecord(const MyFunc::Segment& line) {
+std::string LineRecord(const SelectedLine& line) {
   std::string s;
   for (double v : {line.A.X, line.A.Y, line.B.X, line.B.Y}) {
     s += ' ';
@@ -23,7 +23,38 @@ std::string LineRecord(const MyFunc::Segment& line) {
   return s;
 }
 
-bool ApplyLine(const DescriptionLine& d, HostScene& scene, std::string& problem) {
+std::string ArcRecord(const SelectedArc& arc) {
+  std::string s = "ci";
+  const double all[] = {arc.Centre.X,   arc.Centre.Y, arc.Radius,     arc.StartDegrees,
+                        arc.EndDegrees, arc.Flatness, arc.TiltDegrees};
+  for (std::size_t i = 0; i < (arc.Circle ? 3U : 7U); ++i) {
+    s += ' ';
+    MyFunc::AppendReal(s, all[i]);
+  }
+  return s;
+}
+
+// The colours while the description is read: the one the next selected
+// element has, and the one the file has in force so far.
+struct ColorState {
+  bool HeaderSet = false; // the host's current colour is decided
+  int InForce = 1;
+  std::optional<int> Written; // the last "lc" record so far; none: the header's
+};
+
+// Before a selected element: from here on the header's colour is settled,
+// and an "lc" record goes before the element when its colour differs.
+void BeforeElement(HostScene& scene, ColorState& colors) {
+  colors.HeaderSet = true;
+  if (colors.InForce == colors.Written.value_or(scene.LineColor)) return;
+  std::string record = "lc";
+  MyFunc::AppendInt(record, colors.InForce);
+  scene.Records.push_back(std::move(record));
+  colors.Written = colors.InForce;
+}
+
+bool ApplyLine(const DescriptionLine& d, HostScene& scene, ColorState& colors,
+               std::string& problem) {
   const auto& a = d.Args;
   const auto expect = [&](std::size_t count, const char* usage) {
     if (a.size() == count) return true;
@@ -50,6 +81,10 @@ bool ApplyLine(const DescriptionLine& d, HostScene& scene, std::string& problem)
   }
   if (d.Keyword == "raw") {
     scene.Records.emplace_back(d.Rest);
+    if (int color = 0; d.Rest.substr(0, 2) == "lc" && ReadInt(d.Rest.substr(2), color)) {
+      colors.InForce = color;
+      colors.Written = color;
+    }
     return true;
   }
   if (d.Keyword == "mode") {
@@ -74,12 +109,31 @@ bool ApplyLine(const DescriptionLine& d, HostScene& scene, std::string& problem)
     for (std::size_t i = 0; i < points.size(); ++i) {
       if (!readReal(a[2 * i], points[i].X) || !readReal(a[2 * i + 1], points[i].Y)) return false;
     }
+    BeforeElement(scene, colors);
     if (polyline) scene.Records.emplace_back("pl");
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-      scene.Selected.push_back({points[i], points[i + 1]});
+      scene.Selected.push_back({points[i], points[i + 1], colors.InForce});
       scene.Records.push_back(LineRecord(scene.Selected.back()));
     }
     if (polyline) scene.Records.emplace_back("#");
+    return true;
+  }
+  if (d.Keyword == "ci") {
+    if (a.size() != 3 && a.size() != 7) {
+      problem = "expected \"ci <x> <y> <r>\" or \"ci <x> <y> <r> <start> <end> <flatness> <tilt>\"";
+      return false;
+    }
+    SelectedArc arc;
+    arc.Circle = a.size() == 3;
+    double* const fields[] = {&arc.Centre.X,   &arc.Centre.Y, &arc.Radius,     &arc.StartDegrees,
+                              &arc.EndDegrees, &arc.Flatness, &arc.TiltDegrees};
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (!readReal(a[i], *fields[i])) return false;
+    }
+    arc.Color = colors.InForce;
+    BeforeElement(scene, colors);
+    scene.SelectedArcs.push_back(arc);
+    scene.Records.push_back(ArcRecord(arc));
     return true;
   }
   if (d.Keyword == "layer") {
@@ -98,8 +152,14 @@ bool ApplyLine(const DescriptionLine& d, HostScene& scene, std::string& problem)
     return expect(2, "scale <group> <s>") && readInt(a[0], 0, MaxLayer, group) &&
            readReal(a[1], scene.Scales[static_cast<std::size_t>(group)]);
   }
-  if (d.Keyword == "lc")
-    return expect(1, "lc <n>") && readInt(a[0], IntMin, IntMax, scene.LineColor);
+  if (d.Keyword == "lc") {
+    if (!expect(1, "lc <n>") || !readInt(a[0], IntMin, IntMax, colors.InForce)) return false;
+    if (!colors.HeaderSet) {
+      colors.HeaderSet = true;
+      scene.LineColor = colors.InForce;
+    }
+    return true;
+  }
   if (d.Keyword == "lt")
     return expect(1, "lt <n>") && readInt(a[0], IntMin, IntMax, scene.LineType);
   if (d.Keyword == "lw") {
@@ -126,9 +186,10 @@ bool ApplyLine(const DescriptionLine& d, HostScene& scene, std::string& problem)
 
 bool ParseHostDescription(std::string_view text, HostScene& scene, std::string& error) {
   scene = HostScene{};
+  ColorState colors;
   for (const DescriptionLine& d : SplitDescription(text)) {
     std::string problem;
-    if (!ApplyLine(d, scene, problem)) {
+    if (!ApplyLine(d, scene, colors, problem)) {
       error = LineMessage(d.Number, problem);
       return false;
     }

@@ -78,10 +78,9 @@ bool ApplyOptionSetting(std::string_view setting, Settings::DrawOptions& options
     ok = ReadWidth(value, options.CapLineWidth);
   } else if (key == "round") {
     ok = ReadFlag(value, options.RoundCorners);
-  } else if (key == "selectcolor") {
-    int v = 0;
-    ok = ReadInt(value, v) && v >= 0 && v <= 265;
-    options.SelectColor = v;
+  } else if (key == "select") {
+    ok = ReadInt(value, options.SelectColor) && options.SelectColor >= 0 &&
+         options.SelectColor <= Settings::MaxSelectColor;
   } else {
     problem = Cat("unknown option ", Quoted(key));
     return false;

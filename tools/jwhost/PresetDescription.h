@@ -17,7 +17,10 @@
 //                     the preset's drawing options, each key optional:
 //                     startcap=0|1 endcap=0|1 round=0|1 (round corners)
 //                     overhang=<mm> (>= 0) paper=0|1 (overhang in paper mm)
-//                     and the caps' color=<n> type=<n> width=<n>, as a row's
+//                     and the caps' color=<n> type=<n> width=<n>, as a row's;
+//                     select=<n> the colour of the selected centre lines
+//                     the preset draws (1..265, a colour-list position;
+//                     0 = none)
 // Rows, options and presets not described keep the tool's defaults.
 #pragma once
 

@@ -22,9 +22,14 @@ constexpr double LegendRowPx = 22.0;
 // Smallest drawing extent scaled to the picture: a single point or nothing
 // at all must not divide by zero.
 constexpr double MinExtent = 1e-9;
-// The picked path and the selected lines: thin, grey and dashed, apart from
-// any pen the tool draws with.
+// The picked path: thin, grey and dashed, apart from any pen the tool draws
+// with. The selected elements are drawn the same way in a light shade of
+// their own colour (black gives the same grey).
 constexpr char GuideStyle[] = "stroke=\"#a0a0a0\" stroke-width=\"1\" stroke-dasharray=\"5 4\"";
+constexpr int GuideShade = 160; // how far towards white, of 255
+// A selected arc whose flatness lies this close to 1 is circular, as the
+// tool takes it; any other is an elliptic arc, which the picture leaves out.
+constexpr double CircularFlatness = 1e-9;
 
 std::string Hex2(int v) {
   std::string s;
@@ -96,6 +101,20 @@ std::vector<MyFunc::Point> ArcExtremes(const DrawnArc& arc) {
   return points;
 }
 
+// A selected circle or circular arc as the picture draws it; false for an
+// elliptic arc or a radius that draws nothing.
+bool SelectedAsArc(const SelectedArc& selected, DrawnArc& arc) {
+  if (!(selected.Radius > 0.0) ||
+      (!selected.Circle && !(std::abs(selected.Flatness - 1.0) <= CircularFlatness))) {
+    return false;
+  }
+  arc.Centre = selected.Centre;
+  arc.Radius = selected.Radius;
+  arc.StartDegrees = selected.Circle ? 0.0 : selected.StartDegrees + selected.TiltDegrees;
+  arc.EndDegrees = selected.Circle ? 0.0 : selected.EndDegrees + selected.TiltDegrees;
+  return true;
+}
+
 Frame FitFrame(const HostScene& scene, const ToolOutput& output) {
   constexpr double inf = std::numeric_limits<double>::infinity();
   Frame f;
@@ -111,6 +130,11 @@ Frame FitFrame(const HostScene& scene, const ToolOutput& output) {
   for (const auto& line : scene.Selected) {
     add(line.A);
     add(line.B);
+  }
+  for (const auto& selected : scene.SelectedArcs) {
+    if (DrawnArc arc; SelectedAsArc(selected, arc)) {
+      for (const auto& p : ArcExtremes(arc)) add(p);
+    }
   }
   for (const auto& d : output.Drawn) {
     add(d.A);
@@ -160,6 +184,13 @@ std::string ArcPath(const Frame& f, const DrawnArc& arc) {
   if (sweep > 180.0) d += to(arc.StartDegrees + sweep / 2);
   d += to(arc.StartDegrees + sweep);
   return d;
+}
+
+std::string SelectedStyle(int color) {
+  const ZizAvodi::ScreenColor c = ZizAvodi::HostScreenColor(color);
+  const auto shade = [](int v) { return v + ((255 - v) * GuideShade + 127) / 255; };
+  return Cat("stroke=\"#", Hex2(shade(c.R)), Hex2(shade(c.G)), Hex2(shade(c.B)),
+             "\" stroke-width=\"1\" stroke-dasharray=\"5 4\"");
 }
 
 std::string PenLabel(const Pen& pen) {
@@ -224,12 +255,18 @@ std::string RenderSvg(const HostScene& scene, const ToolOutput& output) {
            Short(f.MaxX), ", y ", Short(f.MinY), " .. ", Short(f.MaxY), " (y up)</text>\n");
   s += "</g>\n";
 
-  // The selected lines go under the result, drawn like the picked path:
+  // The selected elements go under the result, drawn like the picked path:
   // where a wall's line runs along its centre line, the wall's shows.
   for (const auto& line : scene.Selected) {
     s += Cat("<line class=\"selected\" x1=\"", Px(f.X(line.A.X)), "\" y1=\"", Px(f.Y(line.A.Y)),
-             "\" x2=\"", Px(f.X(line.B.X)), "\" y2=\"", Px(f.Y(line.B.Y)), "\" ", GuideStyle,
-             "/>\n");
+             "\" x2=\"", Px(f.X(line.B.X)), "\" y2=\"", Px(f.Y(line.B.Y)), "\" ",
+             SelectedStyle(line.Color), "/>\n");
+  }
+  for (const auto& selected : scene.SelectedArcs) {
+    if (DrawnArc arc; SelectedAsArc(selected, arc)) {
+      s += Cat("<path class=\"selected\" fill=\"none\" d=\"", ArcPath(f, arc), "\" ",
+               SelectedStyle(selected.Color), "/>\n");
+    }
   }
   for (const auto& d : output.Drawn) {
     s += Cat("<line x1=\"", Px(f.X(d.A.X)), "\" y1=\"", Px(f.Y(d.A.Y)), "\" x2=\"", Px(f.X(d.B.X)),

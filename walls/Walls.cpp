@@ -51,7 +51,7 @@ std::vector<MyFunc::Segment> SelectedSegments(const ZizAvodi::ExchangeState& sta
 }
 
 std::int32_t ClaimedColor(std::int32_t selectColor) {
-  if (selectColor < 1 || selectColor > MaxSelectColor) return 0;
+  if (selectColor < 1 || selectColor > Settings::MaxSelectColor) return 0;
   return ZizAvodi::MapColorIndex(selectColor);
 }
 

@@ -51,9 +51,6 @@ struct Selection {
 Selection SelectedElements(const ZizAvodi::ExchangeState& state);
 std::vector<MyFunc::Segment> SelectedSegments(const ZizAvodi::ExchangeState& state);
 
-// The last colour-list position: 線色1 .. 補助線色 and the SXF colours.
-inline constexpr std::int32_t MaxSelectColor = 265;
-
 // The host's colour number that a preset's SelectColor (a position in the
 // rows' colour list) claims, or 0 for none.
 std::int32_t ClaimedColor(std::int32_t selectColor);

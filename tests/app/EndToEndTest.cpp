@@ -194,23 +194,27 @@ TEST_F(EndToEnd, OptionsFileBesideTheProgramAddsCapsAndArcsOnlyToItsPreset) {
   }
 }
 
-// The example plan, written as jwhost writes it, against the expected file.
-TEST_F(EndToEnd, SelectRunDrawsTheExamplePlanByteForByte) {
+// The example plans, written as jwhost writes them, against the expected
+// files: one preset, and three wall types by the centre lines' colour.
+TEST_F(EndToEnd, SelectRunDrawsTheExamplePlansByteForByte) {
   const fs::path source(VOMUREL_SOURCE_DIR);
-  JwHost::HostScene scene;
-  Settings::PresetTable table;
-  std::string exchange, error;
-  ASSERT_TRUE(
-      JwHost::ParseHostDescription(ReadFileBytes(source / "examples/plan.host"), scene, error))
-      << error;
-  ASSERT_TRUE(JwHost::ExchangeBytes(scene, exchange, error)) << error;
-  ASSERT_TRUE(
-      JwHost::ParsePresetDescription(ReadFileBytes(source / "examples/plan.preset"), table, error))
-      << error;
-  ASSERT_TRUE(JwHost::SavePresetFiles(table, SettingsPath(), error)) << error;
-  WriteExchange(exchange);
-  ASSERT_EQ(Run({"select"}), 0);
-  EXPECT_EQ(Output(), ReadFileBytes(source / "tests/app/golden/plan-select.txt"));
+  for (const std::string name : {"plan", "types"}) {
+    JwHost::HostScene scene;
+    Settings::PresetTable table;
+    std::string exchange, error;
+    ASSERT_TRUE(JwHost::ParseHostDescription(ReadFileBytes(source / "examples" / (name + ".host")),
+                                             scene, error))
+        << error;
+    ASSERT_TRUE(JwHost::ExchangeBytes(scene, exchange, error)) << error;
+    ASSERT_TRUE(JwHost::ParsePresetDescription(
+        ReadFileBytes(source / "examples" / (name + ".preset")), table, error))
+        << error;
+    ASSERT_TRUE(JwHost::SavePresetFiles(table, SettingsPath(), error)) << error;
+    WriteExchange(exchange);
+    ASSERT_EQ(Run({"select"}), 0);
+    EXPECT_EQ(Output(), ReadFileBytes(source / "tests/app/golden" / (name + "-select.txt")))
+        << name;
+  }
 }
 
 TEST_F(EndToEnd, SelectRunWithoutLinesWritesOnlyTheNotice) {
@@ -236,6 +240,14 @@ TEST_F(EndToEnd, SelectRunWithoutLinesWritesOnlyTheNotice) {
     ASSERT_EQ(Run({"select"}), 0) << c.Name;
     EXPECT_EQ(Output(), c.Layers + notice) << c.Name;
   }
+  // "h#選択線色の線が選択されていません": a preset claims colour 3, the
+  // selected line is of colour 2.
+  WriteFileBytes(OptionsPath(), "[1]\r\nSelectColor=3\r\n");
+  WriteExchange("lc2\r\n 0 0 100 0\r\n");
+  ASSERT_EQ(Run({"select"}), 0);
+  EXPECT_EQ(Output(),
+            "lg0\r\nly0\r\nh#\x91\x49\x91\xf0\x90\xfc\x90\x46\x82\xcc\x90\xfc\x82\xaa\x91\x49"
+            "\x91\xf0\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\r\n");
 }
 
 #ifndef _WIN32

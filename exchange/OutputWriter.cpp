@@ -238,6 +238,17 @@ void EmitArc(double cx, double cy, double radius, double startDegrees, double en
   AppendOutputLine(line);
 }
 
+void EmitCircle(double cx, double cy, double radius) {
+  if (!AllFinite({cx, cy, radius}) || radius < MyFunc::NoExtentTolerance) return;
+  std::string line("ci ");
+  MyFunc::AppendReal(line, cx);
+  line.push_back(' ');
+  MyFunc::AppendReal(line, cy);
+  line.push_back(' ');
+  MyFunc::AppendReal(line, radius);
+  AppendOutputLine(line);
+}
+
 void EmitNotice(std::string_view text) {
   std::string line("h#");
   line.append(text);

@@ -309,6 +309,9 @@ bool LineIsDrawn(double x1, double y1, double x2, double y2);
 // finite, the radius has no extent, or both angles would be written alike
 // (the host would draw a whole circle).
 void EmitArc(double cx, double cy, double radius, double startDegrees, double endDegrees);
+// A whole circle: "ci cx cy r"; dropped like an arc when a number is not
+// finite or the radius has no extent.
+void EmitCircle(double cx, double cy, double radius);
 // A notice the host shows to the user ("h#" and the Shift-JIS text).
 void EmitNotice(std::string_view text);
 void EmitText(std::int32_t kind, std::string_view text, double x, double y, double dx, double dy);

@@ -33,6 +33,8 @@ constexpr int ChamferAtEnd = 2;
 // A round corner's radius must exceed this; a smaller one leaves a mitre.
 constexpr double MinRoundRadius = MyFunc::ChamferLengthTolerance;
 
+} // namespace
+
 Segment ShiftedSegment(const Point& from, const Point& to, double d) {
   // The left normal of the direction of travel: (cos, sin) of the angle
   // plus 90 degrees, without the residues of cos and sin at right angles.
@@ -41,6 +43,8 @@ Segment ShiftedSegment(const Point& from, const Point& to, double d) {
   const double sy = d * u.X;
   return {{from.X + sx, from.Y + sy}, {to.X + sx, to.Y + sy}};
 }
+
+namespace {
 
 // Working lists of one call. StartCut and EndCut: what a round corner at
 // the segment's start or end takes from it (its tangent length).
@@ -279,6 +283,10 @@ void WriterSink::Line(const Point& from, const Point& to) {
 }
 
 void WriterSink::Arc(const CornerArc& arc) {
+  if (arc.Full) {
+    ZizAvodi::EmitCircle(arc.Centre.X, arc.Centre.Y, arc.Radius);
+    return;
+  }
   if (!ZizAvodi::LineIsDrawn(arc.From.X, arc.From.Y, arc.To.X, arc.To.Y)) return;
   ZizAvodi::EmitArc(arc.Centre.X, arc.Centre.Y, arc.Radius, arc.StartDegrees, arc.EndDegrees);
 }

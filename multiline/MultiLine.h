@@ -25,6 +25,8 @@ struct CornerArc {
   double StartDegrees = 0.0;
   double EndDegrees = 0.0;
   MyFunc::Point From, To;
+  // A whole circle (a round wall's row): no angles, From and To unused.
+  bool Full = false;
 };
 
 // Where the builder's lines go: the unattended run writes them as output
@@ -73,6 +75,9 @@ void BuildRows(const std::vector<MyFunc::Point>& path, const Settings::TLineTabl
 std::vector<MyFunc::Point> MitredVertices(const std::vector<MyFunc::Point>& path, double d,
                                           const IEndPoints* ends = nullptr);
 
+// The segment from-to moved sideways by d, to the left of its direction.
+MyFunc::Segment ShiftedSegment(const MyFunc::Point& from, const MyFunc::Point& to, double d);
+
 // True when the path's last point meets its first: BuildRows closes it.
 bool IsClosedPath(const std::vector<MyFunc::Point>& path);
 
@@ -86,7 +91,8 @@ class WriterSink final : public ILineSink {
  public:
   void BeginRow(int row, const Settings::LineRow& line) override;
   void Line(const MyFunc::Point& from, const MyFunc::Point& to) override;
-  // An arc whose ends coincide is dropped like a line of no length.
+  // An arc whose ends coincide is dropped like a line of no length; a
+  // whole circle is written as one.
   void Arc(const CornerArc& arc) override;
 };
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -80,12 +81,14 @@ struct Kept {
   int From;
   int To;
   int Type;
+  int Arc = -1; // an arc's index, or -1 for a line
 };
 
 class ChainWalker {
  public:
-  ChainWalker(std::vector<Point> nodes, std::vector<Kept> kept)
-      : nodes_(std::move(nodes)), kept_(std::move(kept)) {
+  ChainWalker(std::vector<Point> nodes, std::vector<Kept> kept,
+              const std::vector<ArcElement>& arcs = {})
+      : nodes_(std::move(nodes)), kept_(std::move(kept)), arcs_(arcs) {
     CollectArms();
     LinkArms();
   }
@@ -127,6 +130,14 @@ class ChainWalker {
   }
 
   Point Direction(int arm) const {
+    const int arc = kept_[static_cast<std::size_t>(arm / 2)].Arc;
+    if (arc >= 0) {
+      // Along the counter-clockwise tangent at the start, against it at
+      // the end.
+      const ArcElement& a = arcs_[static_cast<std::size_t>(arc)];
+      const Point t = MyFunc::UnitAtDegrees(arm % 2 == 0 ? a.Start : a.End);
+      return arm % 2 == 0 ? Point{-t.Y, t.X} : Point{t.Y, -t.X};
+    }
     const Point& at = nodes_[static_cast<std::size_t>(NodeOfArm(arm))];
     const Point& to = nodes_[static_cast<std::size_t>(NodeOfArm(arm ^ 1))];
     const double dx = to.X - at.X;
@@ -184,8 +195,10 @@ class ChainWalker {
   }
 
   // Follows the chain from arm (the end of a line at the node it arrives
-  // at) and appends the nodes it reaches. True when it comes back to seed.
-  bool Follow(int arm, int seed, std::vector<bool>& used, std::vector<int>& nodes) const {
+  // at) and appends the nodes it reaches and the arms it leaves by. True
+  // when it comes back to seed.
+  bool Follow(int arm, int seed, std::vector<bool>& used, std::vector<int>& nodes,
+              std::vector<int>& leaves) const {
     for (;;) {
       const int leave = next_[static_cast<std::size_t>(arm)];
       if (leave < 0) return false;
@@ -197,25 +210,32 @@ class ChainWalker {
       used[static_cast<std::size_t>(line)] = true;
       arm = leave ^ 1;
       nodes.push_back(NodeOfArm(arm));
+      leaves.push_back(leave);
     }
   }
 
   Chain ChainFrom(int seed, std::vector<bool>& used) const {
     const Kept& s = kept_[static_cast<std::size_t>(seed)];
     std::vector<int> forward;
+    std::vector<int> forwardArms;
     std::vector<int> order;
-    if (Follow(2 * seed + 1, seed, used, forward)) {
+    // Each step as the arm it is left by: even when run from its start.
+    std::vector<int> steps;
+    if (Follow(2 * seed + 1, seed, used, forward, forwardArms)) {
       // The walk's last node is the seed's start again.
       order.push_back(s.From);
-      order.push_back(s.To);
-      order.insert(order.end(), forward.begin(), forward.end());
     } else {
-      Follow(2 * seed, seed, used, order);
+      std::vector<int> backArms;
+      Follow(2 * seed, seed, used, order, backArms);
       std::reverse(order.begin(), order.end());
+      // Walked backwards, each step is run from the arm's far end.
+      for (auto a = backArms.rbegin(); a != backArms.rend(); ++a) steps.push_back(*a ^ 1);
       order.push_back(s.From);
-      order.push_back(s.To);
-      order.insert(order.end(), forward.begin(), forward.end());
     }
+    order.push_back(s.To);
+    steps.push_back(2 * seed);
+    order.insert(order.end(), forward.begin(), forward.end());
+    steps.insert(steps.end(), forwardArms.begin(), forwardArms.end());
     Chain chain;
     chain.Type = s.Type;
     chain.Closed = order.front() == order.back();
@@ -229,22 +249,44 @@ class ChainWalker {
     }
     chain.Points.reserve(order.size());
     for (int n : order) chain.Points.push_back(nodes_[static_cast<std::size_t>(n)]);
-    if (chain.Closed && TwiceSignedArea(chain.Points) < 0.0) {
+    const bool arcs = std::any_of(steps.begin(), steps.end(), [&](int arm) {
+      return kept_[static_cast<std::size_t>(arm / 2)].Arc >= 0;
+    });
+    if (arcs) {
+      for (int arm : steps) {
+        chain.Steps.push_back({kept_[static_cast<std::size_t>(arm / 2)].Arc, arm % 2 == 0});
+      }
+    }
+    if (chain.Closed && TwiceSignedArea(chain) < 0.0) {
       std::reverse(chain.Points.begin(), chain.Points.end());
+      std::reverse(chain.Steps.begin(), chain.Steps.end());
+      for (ArcStep& step : chain.Steps) step.Ccw = !step.Ccw;
     }
     return chain;
   }
 
-  static double TwiceSignedArea(const std::vector<Point>& ring) {
+  // The shoelace sum of the nodes, and for each arc step twice the area
+  // between it and its chord, r^2 (theta - sin theta), on the side it runs.
+  double TwiceSignedArea(const Chain& chain) const {
+    const std::vector<Point>& ring = chain.Points;
     double sum = 0.0;
     for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
       sum += ring[i].X * ring[i + 1].Y - ring[i + 1].X * ring[i].Y;
+    }
+    for (const ArcStep& step : chain.Steps) {
+      if (step.Arc < 0) continue;
+      const ArcElement& a = arcs_[static_cast<std::size_t>(step.Arc)];
+      const double sweep = MyFunc::SweepDegrees(a.Start, a.End);
+      const double theta = sweep * (std::numbers::pi / 180.0);
+      const double segment = a.Radius * a.Radius * (theta - MyFunc::UnitAtDegrees(sweep).Y);
+      sum += step.Ccw ? segment : -segment;
     }
     return sum;
   }
 
   std::vector<Point> nodes_;
   std::vector<Kept> kept_;
+  const std::vector<ArcElement>& arcs_;
   std::vector<int> armStart_;
   std::vector<int> arms_;
   std::vector<int> next_;
@@ -254,9 +296,17 @@ class ChainWalker {
 
 std::vector<Chain> ChainSegments(const std::vector<MyFunc::Segment>& segments,
                                  const std::vector<int>& types) {
-  NodeGrid grid(segments.size() * 2);
+  std::vector<int> circles;
+  return ChainElements(segments, types, {}, {}, circles);
+}
+
+std::vector<Chain> ChainElements(const std::vector<MyFunc::Segment>& segments,
+                                 const std::vector<int>& types,
+                                 const std::vector<ArcElement>& arcs,
+                                 const std::vector<int>& arcTypes, std::vector<int>& circles) {
+  NodeGrid grid((segments.size() + arcs.size()) * 2);
   std::vector<Kept> kept;
-  kept.reserve(segments.size());
+  kept.reserve(segments.size() + arcs.size());
   std::unordered_set<std::uint64_t> drawn;
   drawn.reserve(segments.size());
   for (std::size_t i = 0; i < segments.size(); ++i) {
@@ -270,7 +320,17 @@ std::vector<Chain> ChainSegments(const std::vector<MyFunc::Segment>& segments,
     if (!drawn.insert(low << 32 | high).second) continue;
     kept.push_back({a, b, i < types.size() ? types[i] : 0});
   }
-  return ChainWalker(std::move(grid.Nodes), std::move(kept)).Walk();
+  for (std::size_t i = 0; i < arcs.size(); ++i) {
+    const ArcElement& arc = arcs[i];
+    const int a = grid.NodeAt(MyFunc::PointOnCircle(arc.Centre, arc.Radius, arc.Start));
+    const int b = grid.NodeAt(MyFunc::PointOnCircle(arc.Centre, arc.Radius, arc.End));
+    if (a == b) {
+      if (MyFunc::SweepDegrees(arc.Start, arc.End) > 180.0) circles.push_back(static_cast<int>(i));
+      continue;
+    }
+    kept.push_back({a, b, i < arcTypes.size() ? arcTypes[i] : 0, static_cast<int>(i)});
+  }
+  return ChainWalker(std::move(grid.Nodes), std::move(kept), arcs).Walk();
 }
 
 } // namespace Walls

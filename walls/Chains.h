@@ -15,9 +15,25 @@
 #include <cstddef>
 #include <vector>
 
+#include "common/Circles.h"
 #include "common/MyFunc.h"
 
 namespace Walls {
+
+// A selected arc as a chain step: counter-clockwise from Start to End
+// (degrees) about Centre.
+struct ArcElement {
+  MyFunc::Point Centre;
+  double Radius = 0.0;
+  double Start = 0.0;
+  double End = 0.0;
+};
+
+// A chain's step along an arc, in the chain's direction.
+struct ArcStep {
+  int Arc = -1;    // index into the arcs given, or -1 for a line
+  bool Ccw = true; // runs counter-clockwise round the arc's centre
+};
 
 struct Chain {
   // Node positions in drawing order; a closed chain ends on its first point.
@@ -33,6 +49,8 @@ struct Chain {
   int EndNode = -1;
   int StartArms = 0;
   int EndArms = 0;
+  // One entry per step when some step is an arc; empty for lines only.
+  std::vector<ArcStep> Steps;
 };
 
 // The chains of segments, in the order of their first (seed) segments.
@@ -40,5 +58,17 @@ struct Chain {
 // gives each segment's type; without it all are of type 0.
 std::vector<Chain> ChainSegments(const std::vector<MyFunc::Segment>& segments,
                                  const std::vector<int>& types = {});
+
+// The same with arcs as steps: their end points join nodes after all the
+// lines' (start, then end, arc by arc); each end gives an arm along the
+// arc's tangent there, and arcs are never dropped as repeats. Seeds are the
+// lines, then the arcs. An arc whose ends join one node is no step: when it
+// sweeps more than half a turn its index goes to circles (a round wall),
+// else it is a speck and left out. A closed chain's orientation counts the
+// area between each arc and its chord.
+std::vector<Chain> ChainElements(const std::vector<MyFunc::Segment>& segments,
+                                 const std::vector<int>& types,
+                                 const std::vector<ArcElement>& arcs,
+                                 const std::vector<int>& arcTypes, std::vector<int>& circles);
 
 } // namespace Walls

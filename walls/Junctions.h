@@ -31,6 +31,22 @@ struct BandQuad {
   bool OuterBC = false;
 };
 
+// The band of an arc step or a round wall: the ring between Inner and
+// Outer about Centre over Sweep degrees counter-clockwise from Start (a
+// whole ring has no radial edges). Its circular edges are always outer
+// faces; a radial edge is one only at an open chain's start or end.
+struct BandSector {
+  MyFunc::Point Centre;
+  double Inner = 0.0;
+  double Outer = 0.0;
+  double Start = 0.0;
+  double Sweep = 360.0;
+  bool Ring = false;
+  bool OuterStart = false;
+  bool OuterEnd = false;
+  int Chain = 0;
+};
+
 // The band quads of every chain, in chain and segment order.
 std::vector<BandQuad> BandQuads(const std::vector<Chain>& chains,
                                 const Settings::TLineTable& preset, double scale);

@@ -269,6 +269,37 @@ TEST_F(PreviewModel, DialogBuildsAlongThePathAContinuousRunTakes) {
   }
 }
 
+// With elements selected in the host and no picked path, the preview draws
+// them as the select run would; with nothing it could draw, the samples.
+TEST_F(PreviewModel, CaptionSaysWhatTheDialogDrawsAlong) {
+  const struct {
+    const char* Name;
+    std::string Records;
+    std::string Caption;
+  } cases[] = {
+      {"nothing selected", "", "見本の経路"},
+      {"selected lines", " 0 0 1000 0\r\n 1000 0 1000 800\r\n", "選択した線"},
+      {"a polyline", "pl\r\n 0 0 1000 0\r\n 1000 0 1000 800\r\n#\r\n", "選択した線"},
+      {"a picked path goes first", "hp1 0 0\r\nhp2 10 0\r\n 0 0 1000 0\r\n", "指示した経路"},
+      {"a line of no length", " 5 5 5 5\r\n", "見本の経路"},
+      {"a text", "ch 0 0 1 0 \"abc\r\n", "見本の経路"},
+  };
+  Settings::PresetTable table;
+  table.Preset(1).Row(1) = Row(10, 0);
+  Settings::FakeDialogView view;
+  Settings::PresetDialog(table, view).Open();
+  for (const auto& c : cases) {
+    ZizAvodi::ResetExchangeState();
+    ZizAvodi::ReadExchangeBytes(c.Records);
+    const Picture picture = Preview::PictureOfDialog(view, view.Edited);
+    EXPECT_EQ(Preview::PathCaption(picture), c.Caption) << c.Name;
+    EXPECT_EQ(picture.Selected.empty(), c.Caption != "選択した線") << c.Name;
+  }
+  Picture unclaimed;
+  unclaimed.Shows = Preview::Subject::NothingClaimed;
+  EXPECT_EQ(Preview::PathCaption(unclaimed), "選択線色の線がありません");
+}
+
 TEST(PreviewFit, FillsTheWindowLessTheMarginAndKeepsTheAspect) {
   const struct {
     Preview::Bounds Extent;

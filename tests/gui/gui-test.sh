@@ -400,8 +400,7 @@ case_screenshot_picked() {  # the README's picture of the preview along a picked
   shot=dialog-picked case_screenshot
 }
 
-# The exchange file and the settings of an example, written by the host
-# stand-in as the host and the dialog's OK would write them.
+# An example's exchange file and settings, as the host stand-in writes them.
 example_files() {  # name (examples/NAME.host and NAME.preset)
   : "${JWHOST:?JWHOST must name jwhost.exe}"
   wine "$JWHOST" exchange "$(winpath "$root/examples/$1.host")" "$(winpath "$app_dir/JWC_TEMP.TXT")"
@@ -416,17 +415,14 @@ case_screenshot_selection() {  # the README's picture of the preview of an examp
 
 # The run vomurel_select_choose.bat makes after the dialog, on a selected L.
 select_after_dialog() {  # expected records of the wall's one row
-  local expected
   (cd "$app_dir" && timeout 120 wine "$exe" select) || fail "the select run ended with $?"
-  expected="$(printf 'lg0\r\nly0\r\nlc1\r\nlt1\r\n%s' "$1")"
-  [ "$(cat "$app_dir/JWC_TEMP.TXT")" = "$expected" ] ||
+  [ "$(cat "$app_dir/JWC_TEMP.TXT")" = "$(printf 'lg0\r\nly0\r\nlc1\r\nlt1\r\n%s' "$1")" ] ||
     fail "the select run wrote: $(cat -A "$app_dir/JWC_TEMP.TXT")"
-  ok "the select run drew $(printf '%s' "$1" | tr -d '\r' | tr '\n' ' ')"
+  ok "the select run drew the offset saved last"
 }
 
 case_preview_selection() {
-  # Opened on a selection, the preview follows an edited offset; Cancel
-  # leaves the run to the offset saved before, OK to the new one.
+  # The preview of a selection follows an edit; the run draws the old offset after Cancel.
   default_lines
   set_field 1 1 1 1
   set_field 1 1 2 10

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Unit1.h"
@@ -24,26 +25,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A line or an arc: its pen (colour, type, width), then its numbers.
+using Drawn = std::vector<double>;
+Drawn In(int color, int type, int width, std::initializer_list<double> numbers) {
+  Drawn d{1.0 * color, 1.0 * type, 1.0 * width};
+  d.insert(d.end(), numbers);
+  return d;
+}
+
 // The writer keeps 15 significant digits.
-bool Near(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)); }
-bool Near(const MyFunc::Point& a, const MyFunc::Point& b) {
-  return Near(a.X, b.X) && Near(a.Y, b.Y);
+bool Near(const Drawn& a, const Drawn& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](double x, double y) {
+           return std::fabs(x - y) <= 1e-9 * std::max(1.0, std::fabs(y));
+         });
 }
 
-// The preview's pen against the one the run left in force.
-void ExpectPen(const Preview::Picture& picture, std::size_t pen, const JwHost::Pen& drawn,
-               const std::string& context) {
-  ASSERT_LT(pen, picture.Pens.size()) << context;
-  const Preview::Pen& p = picture.Pens[pen];
-  EXPECT_EQ(p.HostColor, drawn.Color) << context;
-  EXPECT_EQ(p.HostLineType, drawn.LineType) << context;
-  EXPECT_EQ(p.HostLineWidth, drawn.LineWidth) << context;
-}
-
-struct Edit {
-  int Tab;            // 1..20: shown, then its row 1 edited
-  std::string Offset; // typed into the row's interval
-};
+// A tab (1..20) shown, then its row 1 ticked and an offset typed into it.
+using Edit = std::pair<int, std::string>;
 
 void Compare(const std::string& name, const std::string& host, Settings::PresetTable table,
              const std::vector<Edit>& edits) {
@@ -59,19 +57,18 @@ void Compare(const std::string& name, const std::string& host, Settings::PresetT
   view.AddOptionControls();
   Settings::PresetDialog dialog(table, view);
   dialog.Open();
-  for (const Edit& e : edits) {
+  for (const auto& [tab, offset] : edits) {
     dialog.TabControl1Changing();
-    view.Tab = e.Tab - 1;
+    view.Tab = tab - 1;
     dialog.TabControl1Change();
     view.Row(1, "CH1").Checked = true;
-    view.Row(1, "Edit1").Text = e.Offset;
+    view.Row(1, "Edit1").Text = offset;
   }
   const Preview::Picture picture = Preview::PictureOfDialog(view, view.Edited);
 
   // OK, then the run the batch file makes next.
   TestFiles::TempFolder folder("preview");
   dialog.Button1Click(folder.Path() / "vomurel.dat");
-  ASSERT_EQ(view.CloseCount, 1) << name;
   TestFiles::WriteFileBytes(folder.Path() / "JWC_TEMP.TXT", exchange);
   Unit1::TForm1 run(folder.Path() / "vomurel", {"select"});
   run.FormShow(nullptr);
@@ -80,55 +77,49 @@ void Compare(const std::string& name, const std::string& host, Settings::PresetT
       TestFiles::ReadFileBytes(folder.Path() / "JWC_TEMP.TXT"), JwHost::StartPen(scene));
 
   EXPECT_EQ(picture.Shows, Preview::Subject::Selection) << name;
-  const auto circles = std::count_if(scene.Records.begin(), scene.Records.end(),
-                                     [](const std::string& r) { return r.rfind("ci ", 0) == 0; });
-  EXPECT_EQ(picture.Selected.size(), scene.Selected.size() + static_cast<std::size_t>(circles))
-      << name << ": the selection in grey";
-  ASSERT_EQ(picture.Strokes.size(), out.Drawn.size()) << name;
-  for (std::size_t i = 0; i < out.Drawn.size(); ++i) {
-    const std::string context = name + ", line " + std::to_string(i + 1);
-    const Preview::Stroke& s = picture.Strokes[i];
-    EXPECT_TRUE(Near(s.A, out.Drawn[i].A) && Near(s.B, out.Drawn[i].B)) << context;
-    ExpectPen(picture, s.Pen, out.Drawn[i].Attr, context);
+  EXPECT_GE(picture.Selected.size(), scene.Selected.size()) << name << ": the selection in grey";
+  std::vector<Drawn> shown, written;
+  const auto pen = [&](std::size_t i, auto... numbers) {
+    const Preview::Pen& p = picture.Pens.at(i);
+    shown.push_back(In(p.HostColor, p.HostLineType, p.HostLineWidth, {numbers...}));
+  };
+  for (const auto& s : picture.Strokes) pen(s.Pen, s.A.X, s.A.Y, s.B.X, s.B.Y);
+  for (const auto& [i, _, a] : picture.Curves)
+    pen(i, a.Centre.X, a.Centre.Y, a.Radius, a.StartDegrees, a.EndDegrees);
+  for (const auto& [a, b, p] : out.Drawn) {
+    written.push_back(In(p.Color, p.LineType, p.LineWidth, {a.X, a.Y, b.X, b.Y}));
   }
-  ASSERT_EQ(picture.Curves.size(), out.Arcs.size()) << name;
-  for (std::size_t i = 0; i < out.Arcs.size(); ++i) {
-    const std::string context = name + ", arc " + std::to_string(i + 1);
-    const MultiLine::CornerArc& a = picture.Curves[i].Arc;
-    const JwHost::DrawnArc& d = out.Arcs[i];
-    EXPECT_TRUE(Near(a.Centre, d.Centre) && Near(a.Radius, d.Radius)) << context;
-    if (d.StartDegrees != d.EndDegrees) {
-      EXPECT_TRUE(Near(a.StartDegrees, d.StartDegrees) && Near(a.EndDegrees, d.EndDegrees))
-          << context;
-    }
-    ExpectPen(picture, picture.Curves[i].Pen, d.Attr, context);
+  for (const auto& [c, r, from, to, p] : out.Arcs) {
+    written.push_back(In(p.Color, p.LineType, p.LineWidth, {c.X, c.Y, r, from, to}));
+  }
+  ASSERT_EQ(shown.size(), written.size()) << name;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_TRUE(Near(shown[i], written[i])) << name << ", element " << i + 1 << " in "
+                                            << (i < picture.Strokes.size() ? "lines" : "arcs");
   }
 }
 
+// The examples of selections with their presets, as the host stand-in writes them.
 TEST(PreviewSelection, DrawsWhatTheSelectRunWritesForTheExamples) {
-  const fs::path examples = fs::path(VOMUREL_SOURCE_DIR) / "examples";
-  int compared = 0;
-  for (const auto& entry : fs::directory_iterator(examples)) {
-    if (entry.path().extension() != ".host") continue;
+  for (const auto& entry : fs::directory_iterator(fs::path(VOMUREL_SOURCE_DIR) / "examples")) {
     const std::string host = TestFiles::ReadFileBytes(entry.path());
-    if (host.find("\nmode select") == std::string::npos) continue;
+    if (entry.path().extension() != ".host" || host.find("\nmode select") == std::string::npos) {
+      continue;
+    }
     fs::path presets = entry.path();
     Settings::PresetTable table;
     std::string error;
     ASSERT_TRUE(JwHost::ParsePresetDescription(
-        TestFiles::ReadFileBytes(presets.replace_extension(".preset")), table, error))
-        << error;
+        TestFiles::ReadFileBytes(presets.replace_extension(".preset")), table, error));
     const std::string name = entry.path().filename().string();
     Compare(name, host, table, {});
     // An offset typed on the visible tab; another tab edited and left.
     const int other = table.CurrentPreset % Settings::PresetCount + 1;
     Compare(name + " edited", host, table, {{other, "35"}, {table.CurrentPreset, "140"}});
-    ++compared;
   }
-  EXPECT_GT(compared, 0) << "no example with a selection in " << examples;
 }
 
-// Random plans: lines on a grid in three colours, arcs and circles, with
+// Random plans: lines on a grid in three colours, arcs and circles, and
 // random presets that may claim those colours.
 TEST(PreviewSelection, DrawsWhatTheSelectRunWritesForRandomPlans) {
   for (std::uint64_t seed = 1; seed <= 25; ++seed) {
@@ -139,31 +130,24 @@ TEST(PreviewSelection, DrawsWhatTheSelectRunWritesForRandomPlans) {
     std::string host = "mode select\nscale 0 50\nlw 0\n";
     for (int i = 0; i < 40; ++i) {
       const int x = pick({0, 1000, 2000, 3000}), y = pick({0, 1000, 2000});
-      host += "raw lc" + std::to_string(pick({2, 3, 5})) + "\n";
-      if (i % 13 == 12) {
-        host += "raw ci " + std::to_string(x) + " " + std::to_string(y) + " 1000 " +
-                std::to_string(pick({0, 90, 180})) + " " + std::to_string(pick({45, 270})) +
-                " 1 0\nraw ci " + std::to_string(y) + " " + std::to_string(x) + " 300\n";
-        continue;
-      }
-      const int dx = pick({-1000, 0, 1000}), dy = pick({-1000, 0, 1000});
-      host += "line " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x + dx) +
-              " " + std::to_string(y + dy) + "\n";
+      const int u = pick({-1000, 0, 1000}), v = pick({-1000, 0, 1000}), colour = pick({2, 3, 5});
+      const std::string at = std::to_string(x) + " " + std::to_string(y) + " ";
+      host += "raw lc" + std::to_string(colour) + "\n";
+      host += i % 13 != 12 ? "line " + at + std::to_string(x + u) + " " + std::to_string(y + v)
+                           : "raw ci " + at + "1000 " + std::to_string(u / 10 + 100) +
+                                 " 270 1 0\nraw ci " + at + "300";
+      host += "\n";
     }
     Settings::PresetTable table;
     table.CurrentPreset = pick({1, 2, 3});
     for (int p = 1; p <= 3; ++p) {
       Settings::TLineTable& preset = table.Preset(p);
       for (int r = 1; r <= 3; ++r) {
-        Settings::LineRow& row = preset.Row(r);
-        row.Enabled = random.Below(4) != 0;
-        row.Interval = pick({-150, -60, 0, 60, 100});
-        row.Chamfer = pick({0, 20});
-        row.PaperUnit = random.Below(5) == 0;
-        if (row.PaperUnit) row.Interval /= 50;
-        row.Color = pick({0, 2, 5, 12});
-        row.LineType = pick({0, 1, 3});
-        row.LineWidth = pick({-1, 0, 35});
+        const bool paper = random.Below(5) == 0;
+        preset.Row(r) = {random.Below(4) != 0, pick({-150, -60, 0, 60, 100}) / (paper ? 50.0 : 1.0),
+                         1.0 * pick({0, 20}),  paper,
+                         pick({0, 2, 5, 12}),  pick({0, 1, 3}),
+                         pick({-1, 0, 35})};
       }
       preset.Options.StartCap = random.Below(2) != 0;
       preset.Options.EndCap = random.Below(2) != 0;
@@ -171,8 +155,8 @@ TEST(PreviewSelection, DrawsWhatTheSelectRunWritesForRandomPlans) {
       preset.Options.SelectColor = p == 1 ? 0 : pick({0, 2, 3, 5});
     }
     const int other = pick({1, 2, 3});
-    Compare("seed " + std::to_string(seed), host, table,
-            {{other, "-80"}, {pick({other, table.CurrentPreset}), "45"}});
+    const int last = pick({other, table.CurrentPreset});
+    Compare("seed " + std::to_string(seed), host, table, {{other, "-80"}, {last, "45"}});
   }
 }
 

@@ -128,8 +128,7 @@ expected="$(printf '%s\n' 'REM 面取り多重線（選択した線を見て作�
   'REM #h1' 'REM #hc 中心線を範囲選択すると壁を表示します' 'REM #hr' 'REM #e' vomurel.exe \
   'vomurel.exe select')"
 actual="$(iconv -f CP932 -t UTF-8 <"$folder/vomurel_select_choose.bat" | tr -d '\r' || true)"
-[ "$actual" = "$expected" ] ||
-  fail "vomurel_select_choose.bat holds [$actual], expected [$expected]"
+[ "$actual" = "$expected" ] || fail "vomurel_select_choose.bat holds [$actual], expected [$expected]"
 
 check_text "$folder/readme.txt"
 readme="$(iconv -f CP932 -t UTF-8 <"$folder/readme.txt" || true)"

@@ -25,6 +25,8 @@ constexpr double DefaultSize = 1000.0;
 constexpr double ArcStepDegrees = 5.0;
 // The segment limit of a continuous run ("2"): up to 99 picked points.
 constexpr int PathRunLimit = 98;
+// How far a pale pen's colour goes towards white, in fifths.
+constexpr int PaleFifths = 3;
 
 double EffectiveScale(const Settings::LineRow& row, double scale) {
   return row.PaperUnit ? scale : 1.0;
@@ -96,9 +98,13 @@ class PictureSink final : public MultiLine::ILineSink {
   }
   void Arc(const MultiLine::CornerArc& arc) override {
     if (!ZizAvodi::LineIsDrawn(arc.From.X, arc.From.Y, arc.To.X, arc.To.Y)) return;
-    Curve curve{pen_, ArcPoints(arc, ArcStepDegrees)};
-    for (const Point& p : curve.Points) picture_.Extent.Add(p);
-    picture_.Curves.push_back(std::move(curve));
+    AddCurve(picture_, pen_, arc);
+  }
+
+  static void AddCurve(Picture& picture, std::size_t pen, const MultiLine::CornerArc& arc) {
+    Curve curve{pen, ArcPoints(arc, ArcStepDegrees), arc};
+    for (const Point& p : curve.Points) picture.Extent.Add(p);
+    picture.Curves.push_back(std::move(curve));
   }
 
  private:
@@ -109,6 +115,92 @@ class PictureSink final : public MultiLine::ILineSink {
   int row_ = 0;
   bool labelled_ = false;
 };
+
+ZizAvodi::ScreenColor Paled(ZizAvodi::ScreenColor c) {
+  const auto towardsWhite = [](std::uint8_t v) {
+    return static_cast<std::uint8_t>(v + (255 - v) * PaleFifths / 5);
+  };
+  return {towardsWhite(c.R), towardsWhite(c.G), towardsWhite(c.B)};
+}
+
+// A whole circle reaches the sink as an arc from 0 to 0 degrees whose ends
+// are one point; any other arc whose ends meet is dropped as the writer
+// drops it.
+bool IsWholeCircle(const MultiLine::CornerArc& arc) {
+  return arc.StartDegrees == 0.0 && arc.EndDegrees == 0.0 && arc.From.X == arc.To.X &&
+         arc.From.Y == arc.To.Y && arc.Radius > 0.0;
+}
+
+// Collects the walls of a selection: one pen per row and pen met, pale for
+// the walls of other presets than the visible one. Rows are not numbered:
+// a plan has too many walls for that.
+class WallSink final : public MultiLine::ILineSink, public Walls::ITypeObserver {
+ public:
+  WallSink(Picture& picture, int visible) : picture_(picture), visible_(visible) {}
+
+  void BeginType(int preset) override { pale_ = preset != visible_; }
+  void BeginRow(int row, const Settings::LineRow& line) override {
+    Pen pen = PenOf(row, line);
+    if (pale_) {
+      pen.Pale = true;
+      pen.Color = Paled(pen.Color);
+    }
+    const auto same = [&](const Pen& p) {
+      return p.Row == pen.Row && p.Pale == pen.Pale && p.HostColor == pen.HostColor &&
+             p.HostLineType == pen.HostLineType && p.HostLineWidth == pen.HostLineWidth;
+    };
+    std::vector<Pen>& pens = picture_.Pens;
+    const auto found = std::find_if(pens.begin(), pens.end(), same);
+    pen_ = static_cast<std::size_t>(found - pens.begin());
+    if (found == pens.end()) pens.push_back(pen);
+  }
+  void Line(const Point& from, const Point& to) override {
+    if (!ZizAvodi::LineIsDrawn(from.X, from.Y, to.X, to.Y)) return;
+    picture_.Strokes.push_back({pen_, from, to});
+    picture_.Extent.Add(from);
+    picture_.Extent.Add(to);
+  }
+  void Arc(const MultiLine::CornerArc& arc) override {
+    if (!IsWholeCircle(arc) && !ZizAvodi::LineIsDrawn(arc.From.X, arc.From.Y, arc.To.X, arc.To.Y))
+      return;
+    PictureSink::AddCurve(picture_, pen_, arc);
+  }
+
+ private:
+  Picture& picture_;
+  int visible_;
+  bool pale_ = false;
+  std::size_t pen_ = 0;
+};
+
+// The selected elements as polylines, arcs counter-clockwise over their
+// sweep as the select run takes it.
+void AddSelection(Picture& picture, const Walls::Selection& selection) {
+  std::vector<std::vector<Point>>& out = picture.Selected;
+  out.reserve(selection.Lines.size() + selection.Arcs.size() + selection.Circles.size());
+  for (const Walls::SelectedLine& line : selection.Lines) {
+    out.push_back({line.Segment.A, line.Segment.B});
+  }
+  for (const Walls::SelectedArc& a : selection.Arcs) {
+    double sweep = std::fmod(a.EndDegrees - a.StartDegrees, 360.0);
+    if (sweep <= 0.0) sweep += 360.0;
+    MultiLine::CornerArc arc;
+    arc.Centre = a.Centre;
+    arc.Radius = a.Radius;
+    arc.StartDegrees = a.StartDegrees;
+    arc.EndDegrees = a.StartDegrees + sweep;
+    out.push_back(ArcPoints(arc, ArcStepDegrees));
+  }
+  for (const Walls::SelectedCircle& c : selection.Circles) {
+    MultiLine::CornerArc circle;
+    circle.Centre = c.Centre;
+    circle.Radius = c.Radius;
+    out.push_back(ArcPoints(circle, ArcStepDegrees));
+  }
+  for (const auto& element : out) {
+    for (const Point& p : element) picture.Extent.Add(p);
+  }
+}
 
 template <std::size_t N>
 std::vector<Point> Scaled(const Point (&shape)[N], double size) {
@@ -154,9 +246,9 @@ Picture BuildPicture(const Settings::TLineTable& preset, double scale,
                      const std::vector<Point>& picked) {
   Picture picture;
   picture.Scale = scale;
-  picture.Picked = picked.size() >= 2;
-  picture.Paths =
-      picture.Picked ? std::vector<std::vector<Point>>{picked} : SamplePaths(preset, scale);
+  const bool along = picked.size() >= 2;
+  picture.Shows = along ? Subject::PickedPath : Subject::Samples;
+  picture.Paths = along ? std::vector<std::vector<Point>>{picked} : SamplePaths(preset, scale);
   bool first = true;
   for (const auto& path : picture.Paths) {
     for (const Point& p : path) picture.Extent.Add(p);
@@ -167,15 +259,54 @@ Picture BuildPicture(const Settings::TLineTable& preset, double scale,
   return picture;
 }
 
-std::string_view PathCaption(const Picture& picture) {
-  return picture.Picked ? "\x8e\x77\x8e\xa6\x82\xb5\x82\xbd\x8c\x6f\x98\x48" // 指示した経路
-                        : "\x8c\xa9\x96\x7b\x82\xcc\x8c\x6f\x98\x48";        // 見本の経路
+Picture BuildPicture(const Walls::Selection& selection, const Settings::PresetTable& table,
+                     double scale) {
+  Picture picture;
+  picture.Scale = scale;
+  WallSink sink(picture, table.CurrentPreset);
+  switch (Walls::DrawSelection(selection, table, scale, sink, &sink)) {
+    case Walls::Outcome::Drawn:
+      picture.Shows = Subject::Selection;
+      break;
+    case Walls::Outcome::NothingClaimed:
+      picture.Shows = Subject::NothingClaimed;
+      break;
+    case Walls::Outcome::NothingSelected:
+      return BuildPicture(table.Preset(table.CurrentPreset), scale);
+  }
+  AddSelection(picture, selection);
+  return picture;
 }
 
-Picture PictureOfDialog(Settings::IDialogView& view) {
+std::string_view PathCaption(const Picture& picture) {
+  switch (picture.Shows) {
+    case Subject::PickedPath:
+      return "\x8e\x77\x8e\xa6\x82\xb5\x82\xbd\x8c\x6f\x98\x48"; // 指示した経路
+    case Subject::Selection:
+      return "\x91\x49\x91\xf0\x82\xb5\x82\xbd\x90\xfc"; // 選択した線
+    case Subject::NothingClaimed:
+      // 選択線色の線がありません
+      return "\x91\x49\x91\xf0\x90\xfc\x90\x46\x82\xcc\x90\xfc\x82\xaa\x82\xa0\x82\xe8"
+             "\x82\xdc\x82\xb9\x82\xf1";
+    case Subject::Samples:
+      break;
+  }
+  return "\x8c\xa9\x96\x7b\x82\xcc\x8c\x6f\x98\x48"; // 見本の経路
+}
+
+Picture PictureOfDialog(Settings::IDialogView& view, const Settings::PresetTable* edited) {
   const ZizAvodi::ExchangeState& exchange = ZizAvodi::Exchange;
-  return BuildPicture(Settings::ReadTab(view), LayerGroupScale(exchange),
-                      MultiLine::PickedPath(exchange.PickedPoints, PathRunLimit));
+  const double scale = LayerGroupScale(exchange);
+  const std::vector<Point> picked = MultiLine::PickedPath(exchange.PickedPoints, PathRunLimit);
+  if (picked.size() < 2) {
+    const Walls::Selection selection = Walls::SelectedElements(exchange);
+    if (!selection.Empty()) {
+      return BuildPicture(
+          selection,
+          Settings::TableAsOk(view, edited != nullptr ? *edited : Settings::PresetTable{}), scale);
+    }
+  }
+  return BuildPicture(Settings::ReadTab(view), scale, picked);
 }
 
 std::vector<Point> ArcPoints(const MultiLine::CornerArc& arc, double maxStepDegrees) {

@@ -2,7 +2,8 @@
 // built by the builder of the unattended run along the path the host's user
 // picked, or, without one, along two sample paths (an open path with an
 // acute corner, an obtuse corner and a short segment, and a closed
-// rectangle), each line in the pen the host would show. Drawing units
+// rectangle), each line in the pen the host would show; or the walls the
+// select run draws along the elements the user selected. Drawing units
 // throughout, y up; Fit turns them into window pixels.
 #pragma once
 
@@ -17,6 +18,7 @@
 #include "multiline/MultiLine.h"
 #include "settings/DialogView.h"
 #include "settings/Presets.h"
+#include "walls/Walls.h"
 
 namespace Preview {
 
@@ -31,6 +33,7 @@ struct Pen {
   ZizAvodi::ScreenColor Color{};
   ZizAvodi::DashPattern Dash; // for the thinnest pen; see ZizAvodi::DashStretch
   double WidthPx = ZizAvodi::ThinPenPx;
+  bool Pale = false; // a wall of another preset than the visible tab's: Color is paled
 };
 
 struct Stroke {
@@ -38,10 +41,12 @@ struct Stroke {
   Point A, B;
 };
 
-// A round corner, flattened into a polyline fine enough for the screen.
+// A round corner or an arc of a wall, flattened into a polyline fine
+// enough for the screen.
 struct Curve {
   std::size_t Pen = 0;
   std::vector<Point> Points;
+  MultiLine::CornerArc Arc; // as the run writes it
 };
 
 // A row's number, at the start of its line on one sample path.
@@ -56,6 +61,14 @@ struct Bounds {
   void Add(const Point& p);
 };
 
+// What the lines are drawn along.
+enum class Subject {
+  Samples,
+  PickedPath,
+  Selection,      // the selected elements, drawn as the select run draws them
+  NothingClaimed, // presets claim colours and no selected element has one
+};
+
 struct Picture {
   double Scale = 1.0; // what paper-unit rows were multiplied by
   std::vector<Pen> Pens;
@@ -63,13 +76,16 @@ struct Picture {
   std::vector<Curve> Curves;
   std::vector<RowLabel> Labels;
   std::vector<std::vector<Point>> Paths; // the picked path or the sample paths
-  bool Picked = false;                   // Paths is the path the host's user picked
-  Bounds Extent;                         // of strokes and paths together
+  // The selected lines, arcs and circles, each as a polyline.
+  std::vector<std::vector<Point>> Selected;
+  Subject Shows = Subject::Samples;
+  Bounds Extent; // of everything drawn
   bool HasRows() const { return !Pens.empty(); }
 };
 
-// The caption that says which path the picture shows, in Shift-JIS:
-// "指示した経路" (picked) or "見本の経路" (samples).
+// The caption that says what the picture shows, in Shift-JIS: "見本の経路"
+// (samples), "指示した経路" (picked), "選択した線" (selection) or
+// "選択線色の線がありません" (no selected element of a claimed colour).
 std::string_view PathCaption(const Picture& picture);
 
 // The scale of the host's current layer group as the exchange file gave it;
@@ -90,11 +106,23 @@ Picture BuildPicture(const Settings::TLineTable& preset, double scale);
 Picture BuildPicture(const Settings::TLineTable& preset, double scale,
                      const std::vector<Point>& picked);
 
-// What the preview shows while the dialog is open: the visible tab read as
-// OK would store it, along the points a continuous run would take from the
-// exchange file the dialog run read, paper units at the scale of the host's
-// layer group.
-Picture PictureOfDialog(Settings::IDialogView& view);
+// The walls the select run draws along selection with table (every preset
+// as edited, the current one for unclaimed colours), with the selection
+// under them; walls of other presets than the current one pale. When
+// presets claim colours and no element has one, the selection alone. When
+// nothing can be drawn along the selection (no line, arc or circle), the
+// current preset along the sample paths.
+Picture BuildPicture(const Walls::Selection& selection, const Settings::PresetTable& table,
+                     double scale);
+
+// What the preview shows while the dialog is open, paper units at the
+// scale of the host's layer group from the exchange file the dialog run
+// read: along the points a continuous run would take from it, the visible
+// tab read as OK would store it; else, with elements selected in the host,
+// the selection drawn with edited (the table the dialog edits) as OK would
+// save it; else the visible tab along the sample paths. Without edited the
+// visible tab stands for every preset.
+Picture PictureOfDialog(Settings::IDialogView& view, const Settings::PresetTable* edited = nullptr);
 
 // The points of a round corner's arc from its start angle to its end angle,
 // at most maxStepDegrees apart.

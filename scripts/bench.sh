@@ -6,7 +6,8 @@
 #     (MB/s, peak memory beside the element store), and `wc -l` on the same file;
 #   - BuildMultiLines for 99 points and ten enabled rows (Google Benchmark);
 #   - the model of one preview redraw, ten rows along both sample paths and
-#     along a picked path of 99 points;
+#     along a picked path of 99 points, and the walls of a generated plan's
+#     selection of 1,000 and 10,000 lines;
 #   - whole unattended runs on a bundled example: natively beside /bin/true,
 #     and under a warm Wine, the shipped 32-bit program and the 64-bit one,
 #     each beside a Windows program of its own kind that does nothing;
@@ -179,13 +180,19 @@ build_kept="$(calc '%.0f' "$(median BuildMultiLines/99points10rows/MemoryKept/1 
 build_lines="$(calc '%.0f' "$(median BuildMultiLines/99points10rows/MemoryKept/1 lines)")"
 emit_kept="$(calc '%.0f' "$(median EmitLine/sameRecords/MemoryKept/1 cpu_time)")"
 
-step "preview redraw, ten rows along both sample paths and along 99 picked points"
+step "preview redraw: ten rows along both sample paths and along 99 picked points; a selection's walls"
 "$native/bin/bench_preview" --benchmark_repetitions=7 --benchmark_report_aggregates_only=true \
   --benchmark_out="$work/preview.json" --benchmark_out_format=json >&2
 preview_us="$(calc '%.1f' "$(json_field "$work/preview.json" name PreviewRedraw/10rows2paths_median cpu_time)")"
 preview_strokes="$(calc '%.0f' "$(json_field "$work/preview.json" name PreviewRedraw/10rows2paths_median strokes)")"
 picked_us="$(calc '%.1f' "$(json_field "$work/preview.json" name PreviewRedraw/10rows99picked_median cpu_time)")"
 picked_strokes="$(calc '%.0f' "$(json_field "$work/preview.json" name PreviewRedraw/10rows99picked_median strokes)")"
+selection_ms=()
+selection_strokes=()
+for n in 1000 10000; do
+  selection_ms+=("$(calc '%.1f' "$(json_field "$work/preview.json" name "PreviewRedraw/selection${n}_median" cpu_time)")")
+  selection_strokes+=("$(calc '%.0f' "$(json_field "$work/preview.json" name "PreviewRedraw/selection${n}_median" strokes)")")
+done
 
 # One folder per program: the tool reads JWC_TEMP.TXT beside itself and
 # rewrites it, so every timed run starts from a fresh copy of the host's file.
@@ -253,6 +260,8 @@ Wine $(wine --version 2>/dev/null | sed 's/^wine-//')).
 | \`BuildMultiLines\`, 99 points × 10 rows ($build_lines lines) | $build_kept µs CPU | of which writing the records: $emit_kept µs; with new memory, as in a run: $build_new µs | < 50 µs | $(verdict "$build_kept < 50") |
 | Preview redraw model, 10 rows along both sample paths ($preview_strokes lines) | $preview_us µs CPU | | < 5 ms | $(verdict "$preview_us < 5000") |
 | Preview redraw model, 10 rows along 99 picked points ($picked_strokes lines) | $picked_us µs CPU | | < 5 ms | $(verdict "$picked_us < 5000") |
+| Preview redraw model, walls of a selection of 1,000 plan lines (${selection_strokes[0]} lines) | ${selection_ms[0]} ms CPU | | < 20 ms | $(verdict "${selection_ms[0]} < 20") |
+| Preview redraw model, walls of a selection of 10,000 plan lines (${selection_strokes[1]} lines), rebuilt whole on every edit | ${selection_ms[1]} ms CPU | | < 100 ms | $(verdict "${selection_ms[1]} < 100") |
 | Whole unattended run, native (example \`$example\`) | $native_ms ms (CPU $native_cpu ms) | \`/bin/true\`: $true_ms ms (CPU $true_cpu ms) | < 2 ms more (+$native_extra ms) | $(verdict "$native_extra < 2") |
 $wine32_row
 $wine64_row
@@ -264,7 +273,9 @@ the first read, counted from just before it. Builder: \`tests/bench/BuilderBench
 median CPU time of 7 repetitions, writing the line records into an empty output buffer as a
 run does; its memory is kept in the process between repetitions, and a run's first touch of
 new memory is shown beside it. Preview: \`tests/bench/PreviewBenchmark.cpp\`, the model
-of one redraw (build, fit, pixels), median of 7 repetitions. Whole runs: medians of hyperfine runs without a shell, the
+of one redraw (build, fit, pixels), median of 7 repetitions; a selection's redraw takes the
+elements from the exchange file and draws the walls of the plan of \`generate_exchange --plan\`
+with the preset of the select runs, as the dialog does after every edit. Whole runs: medians of hyperfine runs without a shell, the
 exchange file restored before each run; CPU is the mean user + system time. Select runs:
 \`vomurel select\` on the plan of \`generate_exchange --plan\` (\`tests/bench/GenerateExchange.cpp\`:
 rooms on a grid, T and X junctions, walls split and whole, a few rooms traced again as

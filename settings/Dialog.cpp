@@ -41,6 +41,22 @@ void ShowOptions(IDialogView& view, const OptionControls& c, const DrawOptions& 
   view.SetSelected(c.SelectColor, o.SelectColor);
 }
 
+// A tab as it is stored when left or saved by OK. Without their controls
+// the options cannot have been edited: the stored ones are kept.
+TLineTable StoredTab(IDialogView& view, const TLineTable& stored) {
+  TLineTable tab = ReadTab(view);
+  if (!FindOptionControls(view).Present()) tab.Options = stored.Options;
+  return tab;
+}
+
+// The preset OK makes current. A tab strip without a selection cannot name
+// a preset; the old one is kept rather than a number the next load would
+// reject.
+int PresetForOk(IDialogView& view, int current) {
+  const int preset = view.SelectedTab() + 1;
+  return IsPresetNumber(preset) ? preset : current;
+}
+
 } // namespace
 
 TLineTable ReadTab(IDialogView& view) {
@@ -62,7 +78,17 @@ TLineTable ReadTab(IDialogView& view) {
   return tab;
 }
 
+PresetTable TableAsOk(IDialogView& view, const PresetTable& table) {
+  PresetTable ok = table;
+  ok.CurrentPreset = PresetForOk(view, ok.CurrentPreset);
+  if (IsPresetNumber(ok.CurrentPreset)) {
+    ok.Preset(ok.CurrentPreset) = StoredTab(view, ok.Preset(ok.CurrentPreset));
+  }
+  return ok;
+}
+
 void PresetDialog::Open() {
+  view_.EditsTable(table_);
   view_.MoveWindow(table_.WindowLeft, table_.WindowTop);
   for (int row = 1; row <= RowCount; ++row) InitRowFrame(view_, RowFrame(view_, row));
   const OptionControls options = FindOptionControls(view_);
@@ -73,10 +99,7 @@ void PresetDialog::Open() {
 
 void PresetDialog::StoreTab(int preset) {
   if (!IsPresetNumber(preset)) return;
-  TLineTable tab = ReadTab(view_);
-  // Without their controls the options cannot have been edited: keep them.
-  if (!FindOptionControls(view_).Present()) tab.Options = table_.Preset(preset).Options;
-  table_.Preset(preset) = std::move(tab);
+  table_.Preset(preset) = StoredTab(view_, table_.Preset(preset));
 }
 
 void PresetDialog::ShowTab(int preset) {
@@ -108,10 +131,7 @@ void PresetDialog::Button1Click(const std::filesystem::path& settingsPath) {
   view_.GetWindowPosition(left, top);
   table_.WindowLeft = left;
   table_.WindowTop = top;
-  const int preset = view_.SelectedTab() + 1;
-  // A tab strip without a selection cannot name a preset; keep the old one
-  // rather than save a number the next load would reject.
-  if (IsPresetNumber(preset)) table_.CurrentPreset = preset;
+  table_.CurrentPreset = PresetForOk(view_, table_.CurrentPreset);
   StoreTab(table_.CurrentPreset);
   std::error_code reason;
   std::filesystem::path failed;

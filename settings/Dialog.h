@@ -15,6 +15,11 @@ namespace Settings {
 // tab uses: what OK would save, malformed text included.
 TLineTable ReadTab(IDialogView& view);
 
+// The presets as OK would save them: table with the visible tab (the
+// current preset when no tab is selected) stored from the controls and made
+// the current preset.
+PresetTable TableAsOk(IDialogView& view, const PresetTable& table);
+
 class PresetDialog {
  public:
   PresetDialog(PresetTable& table, IDialogView& view) : table_(table), view_(view) {}

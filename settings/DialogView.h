@@ -7,6 +7,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "settings/Presets.h"
+
 namespace Settings {
 
 // Handle of a control; NoControl when a name is not found.
@@ -43,6 +45,11 @@ class IDialogView {
   // The tab strip, without raising its change notifications.
   virtual void SelectTab(int index) = 0;
   virtual int SelectedTab() = 0;
+
+  // The table the dialog edits, told when it opens: every preset but the
+  // visible one is up to date in it, for a preview that draws them all. It
+  // outlives the window.
+  virtual void EditsTable(const PresetTable& /*table*/) {}
 };
 
 } // namespace Settings

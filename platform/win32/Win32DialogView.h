@@ -35,6 +35,8 @@ class Win32DialogView final : public Settings::IDialogView {
   HWND NextStripStop(HWND focus, bool backwards) const;
   // True once the dialog logic has asked for the window to close.
   bool CloseRequested() const { return closeRequested_; }
+  // The table the dialog logic edits, once it has opened; null before.
+  const Settings::PresetTable* EditedTable() const { return table_; }
 
   HWND Handle(Settings::ControlId id) const;
   HWND Find(std::string_view name) const { return Handle(Lookup(name)); }
@@ -59,6 +61,7 @@ class Win32DialogView final : public Settings::IDialogView {
   int GetSelected(Settings::ControlId control) override;
   void SelectTab(int index) override;
   int SelectedTab() override;
+  void EditsTable(const Settings::PresetTable& table) override { table_ = &table; }
 
  private:
   // One created control: its row of the layout table and the frame it is in.
@@ -76,6 +79,7 @@ class Win32DialogView final : public Settings::IDialogView {
   HWND dialog_ = nullptr;
   std::vector<Instance> controls_;
   bool closeRequested_ = false;
+  const Settings::PresetTable* table_ = nullptr;
 };
 
 } // namespace Win32

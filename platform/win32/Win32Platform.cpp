@@ -273,7 +273,8 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
       break;
     case RedrawPreviewMessage:
       ctx->RedrawPosted = false;
-      if (!ctx->Closing) ctx->Preview.Draw(Preview::PictureOfDialog(ctx->View));
+      if (!ctx->Closing)
+        ctx->Preview.Draw(Preview::PictureOfDialog(ctx->View, ctx->View.EditedTable()));
       return TRUE;
     case WM_MOVE:
       // Left where it was, the preview could end up over OK and Cancel.
@@ -428,7 +429,7 @@ void RunDialog(Settings::IDialogForm& form) {
       // appears, and without the focus.
       if (preview) {
         ctx.Preview.PlaceBesideOwner();
-        ctx.Preview.Draw(Preview::PictureOfDialog(ctx.View));
+        ctx.Preview.Draw(Preview::PictureOfDialog(ctx.View, ctx.View.EditedTable()));
         ctx.Preview.Show();
       }
     }

@@ -333,31 +333,56 @@ void PreviewWindow::Paint(HDC dc, const RECT& client) const {
   SetBkMode(dc, TRANSPARENT);
   const Selected font(dc, font_);
 
-  std::vector<HPEN> pens;
-  pens.reserve(picture_.Pens.size());
-  for (const Preview::Pen& pen : picture_.Pens) pens.push_back(PenFor(pen, dpi_));
-  for (const Preview::Stroke& s : picture_.Strokes) {
-    if (s.Pen >= pens.size() || pens[s.Pen] == nullptr) continue;
-    const Selected pen(dc, pens[s.Pen]);
-    MoveToEx(dc, Pixel(fit.X(s.A.X)), Pixel(fit.Y(s.A.Y)), nullptr);
-    LineTo(dc, Pixel(fit.X(s.B.X)), Pixel(fit.Y(s.B.Y)));
-  }
-  std::vector<POINT> polyline;
-  for (const Preview::Curve& curve : picture_.Curves) {
-    if (curve.Pen >= pens.size() || pens[curve.Pen] == nullptr) continue;
-    polyline.clear();
-    for (const Preview::Point& p : curve.Points) {
-      polyline.push_back({Pixel(fit.X(p.X)), Pixel(fit.Y(p.Y))});
-    }
-    const Selected pen(dc, pens[curve.Pen]);
-    Polyline(dc, polyline.data(), static_cast<int>(polyline.size()));
-  }
-
-  // The picked paths on top, thin and dashed, with their points.
   DWORD dash[2];
   for (int i = 0; i < 2; ++i)
     dash[i] = static_cast<DWORD>(Scale(static_cast<int>(CentreDash[i]), dpi_));
   HPEN centre = MakePen(PathColor, 1, dash, 2);
+  std::vector<POINT> points;
+  std::vector<DWORD> counts;
+  // Polylines gathered into one call per pen: a plan's selection has tens
+  // of thousands of lines.
+  const auto flush = [&](HPEN pen) {
+    if (!counts.empty() && pen != nullptr) {
+      const Selected use(dc, pen);
+      PolyPolyline(dc, points.data(), counts.data(), static_cast<DWORD>(counts.size()));
+    }
+    points.clear();
+    counts.clear();
+  };
+  const auto add = [&](const Preview::Point& p) {
+    points.push_back({Pixel(fit.X(p.X)), Pixel(fit.Y(p.Y))});
+  };
+
+  // The selected centre lines under the walls drawn along them.
+  for (const auto& element : picture_.Selected) {
+    if (element.size() < 2) continue;
+    for (const Preview::Point& p : element) add(p);
+    counts.push_back(static_cast<DWORD>(element.size()));
+  }
+  flush(centre);
+
+  std::vector<HPEN> pens;
+  pens.reserve(picture_.Pens.size());
+  for (const Preview::Pen& pen : picture_.Pens) pens.push_back(PenFor(pen, dpi_));
+  const auto penOf = [&](std::size_t pen) { return pen < pens.size() ? pens[pen] : nullptr; };
+  std::size_t current = 0;
+  for (const Preview::Stroke& s : picture_.Strokes) {
+    if (s.Pen != current) flush(penOf(current));
+    current = s.Pen;
+    add(s.A);
+    add(s.B);
+    counts.push_back(2);
+  }
+  flush(penOf(current));
+  for (const Preview::Curve& curve : picture_.Curves) {
+    if (curve.Pen != current) flush(penOf(current));
+    current = curve.Pen;
+    for (const Preview::Point& p : curve.Points) add(p);
+    counts.push_back(static_cast<DWORD>(curve.Points.size()));
+  }
+  flush(penOf(current));
+
+  // The picked paths on top, thin and dashed, with their points.
   {
     const Selected pen(dc, centre);
     const Selected brush(dc, GetStockObject(NULL_BRUSH));
@@ -398,11 +423,12 @@ void PreviewWindow::Paint(HDC dc, const RECT& client) const {
   SetTextAlign(dc, TA_LEFT | TA_BOTTOM);
   ShowText(dc, Scale(4, dpi_), client.bottom - Scale(3, dpi_),
            ScalePrefix + FromShiftJis(MyFunc::FormatReal(picture_.Scale)));
-  // Which path the lines follow: the one picked in the host, or samples.
+  // What the lines follow: the path or the lines selected in the host, or samples.
   SetTextAlign(dc, TA_RIGHT | TA_BOTTOM);
   ShowText(dc, client.right - Scale(4, dpi_), client.bottom - Scale(3, dpi_),
            FromShiftJis(Preview::PathCaption(picture_)));
-  if (!picture_.HasRows()) {
+  // A selection of no claimed colour has its own caption and no rows to miss.
+  if (!picture_.HasRows() && picture_.Shows != Preview::Subject::NothingClaimed) {
     SetTextAlign(dc, TA_CENTER | TA_TOP);
     ShowText(dc, client.right / 2, top + Scale(4, dpi_), NoRowsText);
   }

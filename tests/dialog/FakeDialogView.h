@@ -75,6 +75,7 @@ class FakeDialogView : public IDialogView {
   int GetSelected(ControlId id) override { return At(id).Selected; }
   void SelectTab(int index) override { Tab = index; }
   int SelectedTab() override { return Tab; }
+  void EditsTable(const PresetTable& table) override { Edited = &table; }
 
   // A control of row n (1..10) by its name inside the frame.
   Control& Row(int row, std::string_view name) {
@@ -91,6 +92,7 @@ class FakeDialogView : public IDialogView {
   };
   std::vector<Failure> Failures;
   int Tab = -1;
+  const PresetTable* Edited = nullptr;
   std::vector<Control> Controls;
 
  private:

@@ -400,6 +400,42 @@ case_screenshot_picked() {  # the README's picture of the preview along a picked
   shot=dialog-picked case_screenshot
 }
 
+# An example's exchange file and settings, as the host stand-in writes them.
+example_files() {  # name (examples/NAME.host and NAME.preset)
+  : "${JWHOST:?JWHOST must name jwhost.exe}"
+  wine "$JWHOST" exchange "$(winpath "$root/examples/$1.host")" "$(winpath "$app_dir/JWC_TEMP.TXT")"
+  wine "$JWHOST" preset "$(winpath "$root/examples/$1.preset")" "$(winpath "$dat")"
+}
+
+case_screenshot_selection() {  # the README's picture of the preview of an example plan's walls
+  example_files "${SCREENSHOT_EXAMPLE:-plan}"
+  shot=dialog-selection
+  drive launch expect-preview screenshot "$(winpath "$work/screenshot.flag")" key esc expect-exit
+}
+
+# The run vomurel_select_choose.bat makes after the dialog, on a selected L.
+select_after_dialog() {  # expected records of the wall's one row
+  (cd "$app_dir" && timeout 120 wine "$exe" select) || fail "the select run ended with $?"
+  [ "$(cat "$app_dir/JWC_TEMP.TXT")" = "$(printf 'lg0\r\nly0\r\nlc1\r\nlt1\r\n%s' "$1")" ] ||
+    fail "the select run wrote: $(cat -A "$app_dir/JWC_TEMP.TXT")"
+  ok "the select run drew the offset saved last"
+}
+
+case_preview_selection() {
+  # The preview of a selection follows an edit; the run draws the old offset after Cancel.
+  default_lines
+  set_field 1 1 1 1
+  set_field 1 1 2 10
+  write_lines "$dat"
+  local selection=$'hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\n 0 0 100 0\r\n 100 0 100 100\r\n'
+  printf '%s' "$selection" >"$app_dir/JWC_TEMP.TXT"
+  drive launch expect-preview snap-preview set Edit1 1 25 expect-preview-changed key esc expect-exit
+  select_after_dialog $'0 10 90 10\r\n90 10 90 100\r\n'
+  printf '%s' "$selection" >"$app_dir/JWC_TEMP.TXT"
+  drive launch expect-preview set Edit1 1 25 key enter expect-exit
+  select_after_dialog $'0 25 75 25\r\n75 25 75 100\r\n'
+}
+
 case_preview_ok() {
   drive launch expect-preview toggle CH1 1 set Edit1 1 12.5 key enter expect-exit
   expect_well_formed

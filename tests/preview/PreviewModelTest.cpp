@@ -223,8 +223,8 @@ TEST_F(PreviewModel, ExtremeOffsetsStayFiniteAndLabelled) {
 }
 
 // A dialog run started with picked points builds along the path a continuous
-// run ("2") takes from them; with fewer than two it shows the sample paths,
-// sized by the enabled rows alone.
+// run ("2") takes from them; with fewer than two (and no selection to draw)
+// it shows the sample paths, sized by the enabled rows alone.
 TEST_F(PreviewModel, DialogBuildsAlongThePathAContinuousRunTakes) {
   std::vector<std::string> zigzag; // a run takes the first 99
   for (int n = 1; n <= 100; ++n)
@@ -241,6 +241,10 @@ TEST_F(PreviewModel, DialogBuildsAlongThePathAContinuousRunTakes) {
       {"99 points", zigzag, 99},
       {"one point", {"hp1 0 0"}, 0},
       {"no points", {}, 0},
+      // Selected elements count only without a path, and only what a run can draw.
+      {"a path and a selected line", {"hp1 0 0", "hp2 1000 0", " 0 0 500 500"}, 2},
+      {"a selected line of no length", {" 5 5 5 5"}, 0},
+      {"a selected text", {"ch 0 0 1 0 \"abc"}, 0},
   };
   Settings::PresetTable table;
   table.Preset(1).Row(1) = Row(0.2, 0.1, true); // 10 and 5 at 1:50
@@ -267,6 +271,11 @@ TEST_F(PreviewModel, DialogBuildsAlongThePathAContinuousRunTakes) {
     TestMultiLine::ExpectRecords(
         drawn, TestMultiLine::RecordsOf(TestMultiLine::Build(picked, enabledOnly, 50, 98)), c.Name);
   }
+  Picture selection;
+  selection.Shows = Preview::Subject::Selection;
+  EXPECT_EQ(Preview::PathCaption(selection), "選択した線");
+  selection.Shows = Preview::Subject::NothingClaimed;
+  EXPECT_EQ(Preview::PathCaption(selection), "選択線色の線がありません");
 }
 
 TEST(PreviewFit, FillsTheWindowLessTheMarginAndKeepsTheAspect) {

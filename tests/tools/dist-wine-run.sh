@@ -71,7 +71,7 @@ run_batch vomurel_select.bat \
   ' 0 0 100 0\r\n 100 0 100 100\r\n'
 
 [ "$(md5sum <vomurel.dat)" = "$settings_sum" ] || fail "an unattended run changed vomurel.dat"
-[ "$(find . -mindepth 1 -printf '%f\n' | sort | tr '\n' ' ')" = "JWC_TEMP.TXT readme.txt vomurel.dat vomurel.exe vomurel_2pt.bat vomurel_choose.bat vomurel_path.bat vomurel_select.bat vomurel_settings.bat " ] ||
+[ "$(find . -mindepth 1 -printf '%f\n' | sort | tr '\n' ' ')" = "JWC_TEMP.TXT readme.txt vomurel.dat vomurel.exe vomurel_2pt.bat vomurel_choose.bat vomurel_path.bat vomurel_select.bat vomurel_select_choose.bat vomurel_settings.bat " ] ||
   fail "the run left other files: $(ls)"
 
 if [ "$failures" -gt 0 ]; then

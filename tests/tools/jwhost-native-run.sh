@@ -60,6 +60,14 @@ expect_records plan "2100 100 3900 100" "1900 100 1900 1800" "2100 1800 1900 180
   "7100 -100 7100 1400" "7100 1600 8400 1600" "8600 1600 10000 1600" "10000 1400 10000 1600" \
   "8600 500 8400 500" "8500 4400 8500 4600"
 grep -qE "^  (1900 0 2100 0|2100 0 1900 0)$" "$tmp/plan.out" && fail "plan: a cap inside a wall"
+# The dialog flow of vomurel_select_choose.bat: the native program has no
+# dialog, so the run after it draws what the run alone draws.
+"$jwhost" run "$examples/plan.host" --presets "$examples/plan.preset" --exe "$vomurel" --dialog \
+  >"$tmp/plan-dialog.out" 2>"$tmp/plan-dialog.err" || fail "plan --dialog: $(cat "$tmp/plan-dialog.err")"
+diff <(sed '1d;/picture:/d' "$tmp/plan.out") <(sed 1d "$tmp/plan-dialog.out") >/dev/null ||
+  fail "plan --dialog drew other records"
+grep -q "settings dialog needs the Windows build" "$tmp/plan-dialog.err" ||
+  fail "plan --dialog: the dialog run was not started"
 arcs="$(grep -c '<path class="arc"' "$tmp/kerb-return.svg" || true)"
 [ "$arcs" -eq 3 ] || fail "kerb-return: $arcs arcs in the picture"
 

@@ -97,20 +97,27 @@ RunResult RunIn(const fs::path& folder, const HostScene& scene, const RunOptions
 
   std::vector<std::string> command = options.Runner;
   command.push_back(PathToUtf8(program));
+  // The dialog reads the exchange file the host wrote and leaves it to the
+  // run after it.
+  std::vector<std::vector<std::string>> calls;
+  if (options.Dialog) calls.push_back(command);
   command.push_back(options.Mode.value_or(scene.Mode));
-  const ProcessResult run = RunProcess(command, folder, options.TimeoutSeconds);
-  if (!run.Started) {
-    result.Error = run.Error;
-    return result;
-  }
-  if (run.TimedOut) {
-    result.Error = Cat("the tool did not end within ", MyFunc::FormatInt(options.TimeoutSeconds),
-                       " s (is it waiting in its dialog?)");
-    return result;
-  }
-  if (run.ExitCode != 0) {
-    result.Error = Cat("the tool ended with exit code ", MyFunc::FormatInt(run.ExitCode));
-    return result;
+  calls.push_back(command);
+  for (const std::vector<std::string>& call : calls) {
+    const ProcessResult run = RunProcess(call, folder, options.TimeoutSeconds);
+    if (!run.Started) {
+      result.Error = run.Error;
+      return result;
+    }
+    if (run.TimedOut) {
+      result.Error = Cat("the tool did not end within ", MyFunc::FormatInt(options.TimeoutSeconds),
+                         " s (is it waiting in its dialog?)");
+      return result;
+    }
+    if (run.ExitCode != 0) {
+      result.Error = Cat("the tool ended with exit code ", MyFunc::FormatInt(run.ExitCode));
+      return result;
+    }
   }
 
   std::string back;

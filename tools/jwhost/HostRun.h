@@ -26,6 +26,10 @@ struct RunOptions {
   // folder); empty: a fresh temporary folder, removed afterwards.
   std::filesystem::path WorkFolder;
   std::optional<std::string> Mode; // "1", "2" or "select"; overrides the description's
+  // The settings dialog first (the program without an argument, waiting
+  // for the user), then the run, as vomurel_choose.bat and
+  // vomurel_select_choose.bat call it. The time limit holds for each.
+  bool Dialog = false;
   int TimeoutSeconds = 120;
 };
 

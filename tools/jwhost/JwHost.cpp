@@ -3,8 +3,8 @@
 // would, starts the tool, reads its commands back and draws them as SVG.
 //
 //   jwhost run <host-desc> --exe <vomurel[.exe]> [--wine | --runner <cmd>]
-//          [--presets <preset-desc | file.dat>] [--mode 1|2|select] [--work <dir>]
-//          [--svg <out.svg>] [--timeout <seconds>]
+//          [--presets <preset-desc | file.dat>] [--mode 1|2|select] [--dialog]
+//          [--work <dir>] [--svg <out.svg>] [--timeout <seconds>]
 //   jwhost exchange <host-desc> <out-file>     writes only the exchange file
 //   jwhost render <host-desc> <tool-output> <out.svg>
 //                                              draws a file the tool wrote
@@ -38,8 +38,8 @@ constexpr int ExitUsage = 2;
 constexpr char Usage[] =
     "usage:\n"
     "  jwhost run <host-desc> --exe <vomurel[.exe]> [--wine | --runner <cmd>]\n"
-    "         [--presets <preset-desc|file.dat>] [--mode 1|2|select] [--work <dir>]\n"
-    "         [--svg <out.svg>] [--timeout <seconds>]\n"
+    "         [--presets <preset-desc|file.dat>] [--mode 1|2|select] [--dialog]\n"
+    "         [--work <dir>] [--svg <out.svg>] [--timeout <seconds>]\n"
     "  jwhost exchange <host-desc> <out-file>\n"
     "  jwhost render <host-desc> <tool-output> <out.svg>\n"
     "  jwhost preset <preset-desc> <out.dat>\n";
@@ -105,6 +105,10 @@ int CommandRun(const std::vector<std::string>& args) {
       wine = true;
       continue;
     }
+    if (a == "--dialog") {
+      options.Dialog = true;
+      continue;
+    }
     if (!hasValue) return UsageError(Cat("run: ", a, " needs a value or is unknown"));
     const std::string& v = args[++i];
     if (a == "--exe") {
@@ -141,8 +145,9 @@ int CommandRun(const std::vector<std::string>& args) {
   std::string error;
   if (!LoadScene(args[0], scene, error)) return Fail(error);
   if (options.Mode) scene.Mode = *options.Mode; // the picture's caption names it too
-  Print(stdout,
-        Cat(args[0], ": ", JwHost::PathToUtf8(options.Program.filename()), " ", scene.Mode, "\n"));
+  const std::string program = JwHost::PathToUtf8(options.Program.filename());
+  Print(stdout, Cat(args[0], ": ", options.Dialog ? Cat(program, ", then ") : std::string(),
+                    program, " ", scene.Mode, "\n"));
   const JwHost::RunResult run = JwHost::RunTool(scene, options);
   if (!run.Ok) return Fail(run.Error);
   PrintOutput(run.Output);

@@ -123,13 +123,9 @@ ZizAvodi::ScreenColor Paled(ZizAvodi::ScreenColor c) {
   return {towardsWhite(c.R), towardsWhite(c.G), towardsWhite(c.B)};
 }
 
-// A whole circle reaches the sink as an arc from 0 to 0 degrees whose ends
-// are one point; any other arc whose ends meet is dropped as the writer
-// drops it.
-bool IsWholeCircle(const MultiLine::CornerArc& arc) {
-  return arc.StartDegrees == 0.0 && arc.EndDegrees == 0.0 && arc.From.X == arc.To.X &&
-         arc.From.Y == arc.To.Y && arc.Radius > 0.0;
-}
+// A round wall's row; any other arc whose ends meet is dropped as the
+// writer drops it.
+bool IsWholeCircle(const MultiLine::CornerArc& arc) { return arc.Full && arc.Radius > 0.0; }
 
 // Collects the walls of a selection: one pen per row and pen met, pale for
 // the walls of other presets than the visible one. Rows are not numbered:

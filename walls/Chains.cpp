@@ -301,8 +301,7 @@ std::vector<Chain> ChainSegments(const std::vector<MyFunc::Segment>& segments,
 }
 
 std::vector<Chain> ChainElements(const std::vector<MyFunc::Segment>& segments,
-                                 const std::vector<int>& types,
-                                 const std::vector<ArcElement>& arcs,
+                                 const std::vector<int>& types, const std::vector<ArcElement>& arcs,
                                  const std::vector<int>& arcTypes, std::vector<int>& circles) {
   NodeGrid grid((segments.size() + arcs.size()) * 2);
   std::vector<Kept> kept;

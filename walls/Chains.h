@@ -67,8 +67,7 @@ std::vector<Chain> ChainSegments(const std::vector<MyFunc::Segment>& segments,
 // else it is a speck and left out. A closed chain's orientation counts the
 // area between each arc and its chord.
 std::vector<Chain> ChainElements(const std::vector<MyFunc::Segment>& segments,
-                                 const std::vector<int>& types,
-                                 const std::vector<ArcElement>& arcs,
+                                 const std::vector<int>& types, const std::vector<ArcElement>& arcs,
                                  const std::vector<int>& arcTypes, std::vector<int>& circles);
 
 } // namespace Walls

@@ -13,6 +13,7 @@
 
 #include <vector>
 
+#include "common/Circles.h"
 #include "common/MyFunc.h"
 #include "multiline/MultiLine.h"
 #include "walls/Chains.h"
@@ -45,11 +46,17 @@ class JointEnds final : public MultiLine::IEndPoints {
   JointLine End;
   bool StartPoint(double d, const MyFunc::Segment& first, MyFunc::Point& at) const override;
   bool EndPoint(double d, const MyFunc::Segment& last, MyFunc::Point& at) const override;
+  // Where a row along an arc at the chain's start or end ends on the joint
+  // line: the crossing of its circle with the line nearest to its own end;
+  // false where there is no joint or they do not cross.
+  bool ArcPoint(bool atStart, const MyFunc::Point& centre, double radius, const MyFunc::Point& own,
+                MyFunc::Point& at) const;
 };
 
 // The joint ends of every chain, by the chains' ends at nodes of exactly two
 // lines (which are then of two types: lines of one type continue).
 std::vector<JointEnds> FindJoints(const std::vector<Chain>& chains,
-                                  const std::vector<Extent>& extents);
+                                  const std::vector<Extent>& extents,
+                                  const std::vector<ArcElement>& arcs = {});
 
 } // namespace Walls

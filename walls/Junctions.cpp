@@ -234,6 +234,10 @@ std::vector<double> Cuts(const Point& from, const Point& r,
 ClippingSink::ClippingSink(std::vector<BandQuad> quads, MultiLine::ILineSink& out)
     : index_(std::make_unique<Index>(std::move(quads))), out_(out) {}
 
+ClippingSink::ClippingSink(std::vector<BandQuad> quads, std::vector<BandSector> /*sectors*/,
+                           MultiLine::ILineSink& out)
+    : ClippingSink(std::move(quads), out) {}
+
 ClippingSink::~ClippingSink() = default;
 
 void ClippingSink::BeginRow(int row, const Settings::LineRow& line) { out_.BeginRow(row, line); }

@@ -66,6 +66,8 @@ bool StrictlyInside(const MyFunc::Point& p, const BandQuad& quad);
 class ClippingSink final : public MultiLine::ILineSink {
  public:
   ClippingSink(std::vector<BandQuad> quads, MultiLine::ILineSink& out);
+  ClippingSink(std::vector<BandQuad> quads, std::vector<BandSector> sectors,
+               MultiLine::ILineSink& out);
   ~ClippingSink() override;
   ClippingSink(const ClippingSink&) = delete;
   ClippingSink& operator=(const ClippingSink&) = delete;

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "walls/Chains.h"
+#include "walls/Curves.h"
 #include "walls/Joints.h"
 #include "walls/Junctions.h"
 
@@ -100,25 +101,57 @@ void EndEdge(const Point& inner, const Point& outer, const Point& node, const Po
   }
 }
 
-void DrawChains(const std::vector<Chain>& chains, Kinds& kinds, double scale,
+// A round wall: a circle, or an arc whose ends meet, with its type.
+struct Round {
+  Point Centre;
+  double Radius = 0.0;
+  int Type = 0;
+};
+
+void DrawChains(const std::vector<Chain>& chains, const std::vector<ArcElement>& arcs,
+                const std::vector<Round>& rounds, Kinds& kinds, double scale,
                 MultiLine::ILineSink& sink, ITypeObserver* observer) {
   std::vector<Extent> extents(chains.size());
   for (std::size_t i = 0; i < chains.size(); ++i) {
     extents[i] = ExtentOf(*kinds.Presets[static_cast<std::size_t>(chains[i].Type)], scale);
   }
-  const std::vector<JointEnds> joints = FindJoints(chains, extents);
+  const std::vector<JointEnds> joints = FindJoints(chains, extents, arcs);
   // Band corners at both faces, kept for the end edges.
   std::vector<std::vector<Point>> inner(chains.size());
   std::vector<std::vector<Point>> outer(chains.size());
   std::vector<BandQuad> quads;
+  std::vector<BandSector> sectors;
+  std::vector<CurvedChain> curved;
+  std::vector<int> curvedOf(chains.size(), -1);
   for (std::size_t i = 0; i < chains.size(); ++i) {
+    const Chain& chain = chains[i];
+    if (!chain.Steps.empty()) {
+      curvedOf[i] = static_cast<int>(curved.size());
+      curved.emplace_back(chain, arcs, *kinds.Presets[static_cast<std::size_t>(chain.Type)], scale,
+                          extents[i], joints[i]);
+      curved.back().AppendBands(static_cast<int>(i), quads, sectors);
+      continue;
+    }
     if (!extents[i].Band) continue;
-    inner[i] = MultiLine::MitredVertices(chains[i].Points, extents[i].Min, &joints[i]);
-    outer[i] = MultiLine::MitredVertices(chains[i].Points, extents[i].Max, &joints[i]);
-    AppendBand(quads, static_cast<int>(i), inner[i], outer[i], chains[i].Closed);
+    inner[i] = MultiLine::MitredVertices(chain.Points, extents[i].Min, &joints[i]);
+    outer[i] = MultiLine::MitredVertices(chain.Points, extents[i].Max, &joints[i]);
+    AppendBand(quads, static_cast<int>(i), inner[i], outer[i], chain.Closed);
   }
-  ClippingSink clipped(std::move(quads), sink);
+  for (std::size_t k = 0; k < rounds.size(); ++k) {
+    const Round& round = rounds[k];
+    BandSector ring;
+    if (RoundWallBand(round.Centre, round.Radius,
+                      ExtentOf(*kinds.Presets[static_cast<std::size_t>(round.Type)], scale),
+                      static_cast<int>(chains.size() + k), ring)) {
+      sectors.push_back(ring);
+    }
+  }
+  ClippingSink clipped(std::move(quads), std::move(sectors), sink);
   int lastType = -1;
+  const auto begin = [&](int type) {
+    if (observer != nullptr && type != lastType) observer->BeginType(type);
+    lastType = type;
+  };
   for (std::size_t i = 0; i < chains.size(); ++i) {
     const Chain& chain = chains[i];
     const auto type = static_cast<std::size_t>(chain.Type);
@@ -130,9 +163,12 @@ void DrawChains(const std::vector<Chain>& chains, Kinds& kinds, double scale,
     Settings::TLineTable& drawn = kinds.Drawn[type];
     drawn.Options.StartCap = preset.Options.StartCap && chain.FreeStart;
     drawn.Options.EndCap = preset.Options.EndCap && chain.FreeEnd;
-    if (observer != nullptr && chain.Type != lastType) observer->BeginType(chain.Type);
-    lastType = chain.Type;
+    begin(chain.Type);
     clipped.SetChain(static_cast<int>(i));
+    if (curvedOf[i] >= 0) {
+      curved[static_cast<std::size_t>(curvedOf[i])].Draw(drawn, clipped, sink);
+      continue;
+    }
     MultiLine::BuildRows(chain.Points, drawn, scale, clipped, &joints[i]);
     if (chain.Closed || !extents[i].Band) continue;
     const std::vector<Point>& p = chain.Points;
@@ -147,6 +183,13 @@ void DrawChains(const std::vector<Chain>& chains, Kinds& kinds, double scale,
               MyFunc::UnitDirection(p[n - 1].X - p[n - 2].X, p[n - 1].Y - p[n - 2].Y), preset,
               scale, extents[i], clipped, sink);
     }
+  }
+  for (std::size_t k = 0; k < rounds.size(); ++k) {
+    const Round& round = rounds[k];
+    begin(round.Type);
+    clipped.SetChain(static_cast<int>(chains.size() + k));
+    DrawRoundWall(round.Centre, round.Radius, *kinds.Presets[static_cast<std::size_t>(round.Type)],
+                  scale, clipped);
   }
 }
 
@@ -193,13 +236,29 @@ Outcome DrawSelection(const Selection& selection, const Settings::PresetTable& t
     segments.push_back(line.Segment);
     types.push_back(type);
   }
-  const auto hasClaimed = [&](const auto& elements) {
-    return std::any_of(elements.begin(), elements.end(),
-                       [&](const auto& e) { return typeOf(e.Color) >= 0; });
-  };
-  anyClaimed = anyClaimed || hasClaimed(selection.Arcs) || hasClaimed(selection.Circles);
-  const std::vector<Chain> chains = ChainSegments(segments, types);
-  if (chains.empty()) {
+  std::vector<ArcElement> arcs;
+  std::vector<int> arcTypes;
+  for (const SelectedArc& arc : selection.Arcs) {
+    const int type = typeOf(arc.Color);
+    if (type < 0) continue;
+    anyClaimed = true;
+    arcs.push_back({arc.Centre, arc.Radius, arc.StartDegrees, arc.EndDegrees});
+    arcTypes.push_back(type);
+  }
+  std::vector<Round> rounds;
+  for (const SelectedCircle& circle : selection.Circles) {
+    const int type = typeOf(circle.Color);
+    if (type < 0) continue;
+    anyClaimed = true;
+    rounds.push_back({circle.Centre, circle.Radius, type});
+  }
+  std::vector<int> closedArcs;
+  const std::vector<Chain> chains = ChainElements(segments, types, arcs, arcTypes, closedArcs);
+  for (const int a : closedArcs) {
+    const ArcElement& arc = arcs[static_cast<std::size_t>(a)];
+    rounds.push_back({arc.Centre, arc.Radius, arcTypes[static_cast<std::size_t>(a)]});
+  }
+  if (chains.empty() && rounds.empty()) {
     return claiming && !anyClaimed && anyShape ? Outcome::NothingClaimed : Outcome::NothingSelected;
   }
   Kinds kinds;
@@ -209,7 +268,7 @@ Outcome DrawSelection(const Selection& selection, const Settings::PresetTable& t
   }
   kinds.Drawn.resize(kinds.Presets.size());
   kinds.Made.assign(kinds.Presets.size(), false);
-  DrawChains(chains, kinds, scale, sink, observer);
+  DrawChains(chains, arcs, rounds, kinds, scale, sink, observer);
   return Outcome::Drawn;
 }
 
@@ -221,7 +280,7 @@ bool DrawWalls(const std::vector<MyFunc::Segment>& segments, const Settings::TLi
   kinds.Presets = {&preset};
   kinds.Drawn.resize(1);
   kinds.Made = {false};
-  DrawChains(chains, kinds, scale, sink, nullptr);
+  DrawChains(chains, {}, {}, kinds, scale, sink, nullptr);
   return true;
 }
 

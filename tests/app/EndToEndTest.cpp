@@ -230,8 +230,8 @@ TEST_F(EndToEnd, SelectRunWithoutLinesWritesOnlyTheNotice) {
       {"picked points only", "lg1\r\nly5\r\n" + LPath, "lg1\r\nly5\r\n"},
       {"a line of no length and one within the join distance", " 5 5 5 5\r\n 0 0 0.0000001 0\r\n",
        "lg0\r\nly0\r\n"},
-      {"a line in message mode, circles, arcs and a text",
-       "msg\r\n 0 0 100 0\r\nci 0 0 10\r\nci 0 0 10 0 90 1 0\r\nch 0 0 1 0 \"a\r\n",
+      {"a line in message mode, an elliptic arc, a circle within the join distance and a text",
+       "msg\r\n 0 0 100 0\r\n#\r\nci 0 0 10 0 90 0.5 0\r\nci 0 0 0.0000005\r\nch 0 0 1 0 \"a\r\n",
        "lg0\r\nly0\r\n"},
   };
   for (const auto& c : cases) {

@@ -11,6 +11,8 @@
 // through DirectionDegrees, so every build writes the same digits.
 #include "walls/Junctions.h"
 
+#include "walls/Sectors.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -212,6 +214,11 @@ bool InsideAny(const Point& p, const std::vector<const BandQuad*>& quads) {
                      [&](const BandQuad* q) { return StrictlyInside(p, *q); });
 }
 
+bool InsideAny(const Point& p, const std::vector<const BandSector*>& sectors) {
+  return std::any_of(sectors.begin(), sectors.end(),
+                     [&](const BandSector* s) { return StrictlyInside(p, *s); });
+}
+
 // 0, the parameters along from + t r in (0, 1) where it crosses an edge of
 // the quads, and 1; sorted, each once.
 std::vector<double> Cuts(const Point& from, const Point& r,
@@ -232,32 +239,41 @@ std::vector<double> Cuts(const Point& from, const Point& r,
 } // namespace
 
 ClippingSink::ClippingSink(std::vector<BandQuad> quads, MultiLine::ILineSink& out)
-    : index_(std::make_unique<Index>(std::move(quads))), out_(out) {}
+    : ClippingSink(std::move(quads), {}, out) {}
 
-ClippingSink::ClippingSink(std::vector<BandQuad> quads, std::vector<BandSector> /*sectors*/,
+ClippingSink::ClippingSink(std::vector<BandQuad> quads, std::vector<BandSector> sectors,
                            MultiLine::ILineSink& out)
-    : ClippingSink(std::move(quads), out) {}
+    : index_(std::make_unique<Index>(std::move(quads))),
+      sectors_(std::make_unique<SectorIndex>(std::move(sectors))),
+      out_(out) {}
 
 ClippingSink::~ClippingSink() = default;
 
 void ClippingSink::BeginRow(int row, const Settings::LineRow& line) { out_.BeginRow(row, line); }
 
 void ClippingSink::Line(const Point& from, const Point& to) {
-  if (index_->Empty() || !Finite(from) || !Finite(to)) {
+  if ((index_->Empty() && sectors_->Empty()) || !Finite(from) || !Finite(to)) {
     out_.Line(from, to);
     return;
   }
   // The line's box, not the line: a box test is far cheaper than a segment
   // test inside the tree, and the cuts sort out the few extra candidates.
-  const auto& near = index_->Near(IndexBox{{std::min(from.X, to.X), std::min(from.Y, to.Y)},
-                                           {std::max(from.X, to.X), std::max(from.Y, to.Y)}},
-                                  chain_);
-  if (near.empty()) {
+  const IndexBox box{{std::min(from.X, to.X), std::min(from.Y, to.Y)},
+                     {std::max(from.X, to.X), std::max(from.Y, to.Y)}};
+  const auto& near = index_->Near(box, chain_);
+  const auto& sectors = NearSectors(box.min_corner().get<0>(), box.min_corner().get<1>(),
+                                    box.max_corner().get<0>(), box.max_corner().get<1>());
+  if (near.empty() && sectors.empty()) {
     out_.Line(from, to);
     return;
   }
   const Point r = Minus(to, from);
-  const std::vector<double> cuts = Cuts(from, r, near);
+  std::vector<double> cuts = Cuts(from, r, near);
+  if (!sectors.empty()) {
+    for (const BandSector* sector : sectors) LineCuts(from, r, *sector, cuts);
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+  }
 
   const auto at = [&](double t) -> Point {
     if (t == 0.0) return from;
@@ -267,7 +283,8 @@ void ClippingSink::Line(const Point& from, const Point& to) {
   std::vector<bool> removed(cuts.size() - 1);
   bool anyRemoved = false;
   for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
-    removed[i] = InsideAny(at((cuts[i] + cuts[i + 1]) / 2), near);
+    const Point middle = at((cuts[i] + cuts[i + 1]) / 2);
+    removed[i] = InsideAny(middle, near) || InsideAny(middle, sectors);
     anyRemoved = anyRemoved || removed[i];
   }
   if (!anyRemoved) {
@@ -283,11 +300,18 @@ void ClippingSink::Line(const Point& from, const Point& to) {
 
 std::vector<MyFunc::Segment> ClippingSink::Uncovered(const Point& from, const Point& to) {
   if (!Finite(from) || !Finite(to)) return {};
-  const auto& near = index_->Near(IndexBox{{std::min(from.X, to.X), std::min(from.Y, to.Y)},
-                                           {std::max(from.X, to.X), std::max(from.Y, to.Y)}},
-                                  chain_);
+  const IndexBox box{{std::min(from.X, to.X), std::min(from.Y, to.Y)},
+                     {std::max(from.X, to.X), std::max(from.Y, to.Y)}};
+  const auto& near = index_->Near(box, chain_);
+  const auto& sectors = NearSectors(box.min_corner().get<0>(), box.min_corner().get<1>(),
+                                    box.max_corner().get<0>(), box.max_corner().get<1>());
   const Point r = Minus(to, from);
-  const std::vector<double> cuts = Cuts(from, r, near);
+  std::vector<double> cuts = Cuts(from, r, near);
+  if (!sectors.empty()) {
+    for (const BandSector* sector : sectors) LineCuts(from, r, *sector, cuts);
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+  }
   const auto at = [&](double t) -> Point {
     if (t == 0.0) return from;
     if (t == 1.0) return to;
@@ -297,7 +321,9 @@ std::vector<MyFunc::Segment> ClippingSink::Uncovered(const Point& from, const Po
   for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
     const Point middle = at((cuts[i] + cuts[i + 1]) / 2);
     removed[i] = std::any_of(near.begin(), near.end(),
-                             [&](const BandQuad* q) { return Covered(middle, *q); });
+                             [&](const BandQuad* q) { return Covered(middle, *q); }) ||
+                 std::any_of(sectors.begin(), sectors.end(),
+                             [&](const BandSector* sector) { return Covered(middle, *sector); });
   }
   std::vector<MyFunc::Segment> pieces;
   for (const auto& [first, last] : KeptRuns(removed)) {
@@ -310,7 +336,131 @@ std::vector<MyFunc::Segment> ClippingSink::Uncovered(const Point& from, const Po
   return pieces;
 }
 
+const std::vector<const BandSector*>& ClippingSink::NearSectors(double minX, double minY,
+                                                                double maxX, double maxY) {
+  return sectors_->Near(minX, minY, maxX, maxY, chain_);
+}
+
+// Any arc or whole circle among sector bands: cuts ordered by their angle
+// from the arc's start, pieces tested at their middle angle.
+void ClippingSink::WideArc(const MultiLine::CornerArc& arc) {
+  const Point& c = arc.Centre;
+  const double radius = arc.Radius;
+  if (!Finite(c) || !std::isfinite(radius) || !(radius > 0.0)) {
+    out_.Arc(arc);
+    return;
+  }
+  const IndexBox box{{c.X - radius, c.Y - radius}, {c.X + radius, c.Y + radius}};
+  const auto& near = index_->Near(box, chain_);
+  const auto& sectors = NearSectors(box.min_corner().get<0>(), box.min_corner().get<1>(),
+                                    box.max_corner().get<0>(), box.max_corner().get<1>());
+  if (near.empty() && sectors.empty()) {
+    out_.Arc(arc);
+    return;
+  }
+  const double start = arc.Full ? 0.0 : arc.StartDegrees;
+  const double sweep = arc.Full ? 360.0 : MyFunc::SweepDegrees(arc.StartDegrees, arc.EndDegrees);
+  std::vector<Point> points;
+  for (const BandQuad* q : near) CirclePoints(c, radius, *q, points);
+  for (const BandSector* sector : sectors) CirclePoints(c, radius, *sector, points);
+  // (angle from the start, point), within the arc, each angle once.
+  std::vector<std::pair<double, Point>> cuts;
+  for (const Point& x : points) {
+    if (!Finite(x)) continue;
+    const double key = MyFunc::SweepDegrees(start, MyFunc::DirectionDegrees(x.X - c.X, x.Y - c.Y));
+    if (key > 0.0 && key < sweep) cuts.emplace_back(key, x);
+  }
+  std::sort(cuts.begin(), cuts.end(), [](const auto& l, const auto& r) {
+    return l.first < r.first ||
+           (l.first == r.first &&
+            (l.second.X < r.second.X || (l.second.X == r.second.X && l.second.Y < r.second.Y)));
+  });
+  cuts.erase(std::unique(cuts.begin(), cuts.end(),
+                         [](const auto& l, const auto& r) { return l.first == r.first; }),
+             cuts.end());
+  const auto inside = [&](double key) {
+    const Point m = MyFunc::PointOnCircle(c, radius, start + key);
+    return InsideAny(m, near) || InsideAny(m, sectors);
+  };
+  const auto piece = [&](double from, double to, const Point& a, const Point& b) {
+    if (!(MyFunc::PointDistance(a.X, a.Y, b.X, b.Y) > MyFunc::TinyPieceTolerance)) return;
+    MultiLine::CornerArc out;
+    out.Centre = c;
+    out.Radius = radius;
+    out.StartDegrees = from;
+    out.EndDegrees = to;
+    out.From = a;
+    out.To = b;
+    out_.Arc(out);
+  };
+  const auto angleOf = [&](const Point& x) {
+    return MyFunc::DirectionDegrees(x.X - c.X, x.Y - c.Y);
+  };
+  if (arc.Full) {
+    // A whole circle: kept or left out whole without a cut, else the
+    // pieces between the cuts around it, the kept ones over each cut
+    // joined.
+    if (cuts.empty()) {
+      if (!inside(0.0)) out_.Arc(arc);
+      return;
+    }
+    const std::size_t n = cuts.size();
+    std::vector<bool> removed(n);
+    bool anyRemoved = false;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double to = i + 1 < n ? cuts[i + 1].first : cuts[0].first + 360.0;
+      removed[i] = inside((cuts[i].first + to) / 2);
+      anyRemoved = anyRemoved || removed[i];
+    }
+    if (!anyRemoved) {
+      out_.Arc(arc);
+      return;
+    }
+    // Begin after a removed piece, so that every kept run is whole.
+    std::size_t first = 0;
+    while (!removed[(first + n - 1) % n]) ++first;
+    for (std::size_t k = 0; k < n;) {
+      const std::size_t i = (first + k) % n;
+      if (removed[i]) {
+        ++k;
+        continue;
+      }
+      std::size_t last = k;
+      while (last + 1 < n && !removed[(first + last + 1) % n]) ++last;
+      const Point& a = cuts[i].second;
+      const Point& b = cuts[(first + last + 1) % n].second;
+      piece(angleOf(a), angleOf(b), a, b);
+      k = last + 1;
+    }
+    return;
+  }
+  std::vector<std::pair<double, Point>> ends{{0.0, arc.From}};
+  ends.insert(ends.end(), cuts.begin(), cuts.end());
+  ends.emplace_back(sweep, arc.To);
+  std::vector<bool> removed(ends.size() - 1);
+  bool anyRemoved = false;
+  for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
+    removed[i] = inside((ends[i].first + ends[i + 1].first) / 2);
+    anyRemoved = anyRemoved || removed[i];
+  }
+  if (!anyRemoved) {
+    out_.Arc(arc);
+    return;
+  }
+  const std::size_t lastEnd = ends.size() - 1;
+  for (const auto& [first, last] : KeptRuns(removed)) {
+    const Point& a = ends[first].second;
+    const Point& b = ends[last + 1].second;
+    piece(first == 0 ? arc.StartDegrees : angleOf(a),
+          last + 1 == lastEnd ? arc.EndDegrees : angleOf(b), a, b);
+  }
+}
+
 void ClippingSink::Arc(const MultiLine::CornerArc& arc) {
+  if (arc.Full || !sectors_->Empty()) {
+    WideArc(arc);
+    return;
+  }
   const Point& c = arc.Centre;
   const double radius = arc.Radius;
   if (index_->Empty() || !Finite(c) || !std::isfinite(radius) || !Finite(arc.From) ||

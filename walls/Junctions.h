@@ -60,6 +60,8 @@ void AppendBand(std::vector<BandQuad>& quads, int chain, const std::vector<MyFun
 // of an edge) and farther than ClipTolerance from each of its outer faces.
 bool StrictlyInside(const MyFunc::Point& p, const BandQuad& quad);
 
+class SectorIndex;
+
 // A receiver that clips each line and arc of the current chain by the bands
 // of the others and hands on what is left, in order along it; the rows'
 // pens pass through unchanged.
@@ -86,7 +88,11 @@ class ClippingSink final : public MultiLine::ILineSink {
 
  private:
   class Index;
+  void WideArc(const MultiLine::CornerArc& arc);
+  const std::vector<const BandSector*>& NearSectors(double minX, double minY, double maxX,
+                                                    double maxY);
   std::unique_ptr<Index> index_;
+  std::unique_ptr<SectorIndex> sectors_;
   MultiLine::ILineSink& out_;
   int chain_ = 0;
 };

@@ -1,0 +1,211 @@
+#include "walls/Sectors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <utility>
+
+#include <boost/geometry/geometries/box.hpp>
+#include <boost/geometry/geometries/point.hpp>
+#include <boost/geometry/index/rtree.hpp>
+
+#include "common/Circles.h"
+
+namespace Walls {
+
+namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
+
+namespace {
+
+using MyFunc::Point;
+
+constexpr double Clip = MyFunc::ClipTolerance;
+
+double Dot(const Point& a, const Point& b) { return a.X * b.X + a.Y * b.Y; }
+
+double SegmentDistance(const Point& p, const Point& a, const Point& b) {
+  const Point ab{b.X - a.X, b.Y - a.Y};
+  const double length2 = Dot(ab, ab);
+  double t = length2 > 0.0 ? Dot({p.X - a.X, p.Y - a.Y}, ab) / length2 : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  return MyFunc::PointDistance(p.X, p.Y, a.X + t * ab.X, a.Y + t * ab.Y);
+}
+
+double AngleOf(const Point& p, const Point& c) {
+  return MyFunc::DirectionDegrees(p.X - c.X, p.Y - c.Y);
+}
+
+// A radial edge: from the inner to the outer circle at an angle.
+struct Radial {
+  Point A, B;
+};
+
+Radial RadialAt(const BandSector& s, double angle) {
+  return {MyFunc::PointOnCircle(s.Centre, s.Inner, angle),
+          MyFunc::PointOnCircle(s.Centre, s.Outer, angle)};
+}
+
+bool InSweep(const Point& p, const BandSector& s) {
+  return s.Ring || MyFunc::AngleInSweep(AngleOf(p, s.Centre), s.Start, s.Sweep);
+}
+
+template <typename Visit>
+void ForEachRadial(const BandSector& s, Visit visit) {
+  if (s.Ring) return;
+  visit(RadialAt(s, s.Start), s.OuterStart);
+  visit(RadialAt(s, s.Start + s.Sweep), s.OuterEnd);
+}
+
+} // namespace
+
+bool StrictlyInside(const Point& p, const BandSector& s) {
+  const double rho = MyFunc::PointDistance(p.X, p.Y, s.Centre.X, s.Centre.Y);
+  if (!(rho < s.Outer - Clip)) return false;
+  if (s.Inner > 0.0 && !(rho > s.Inner + Clip)) return false;
+  if (s.Ring) return true;
+  bool inside = InSweep(p, s);
+  bool onOuter = false;
+  ForEachRadial(s, [&](const Radial& edge, bool outer) {
+    if (!(SegmentDistance(p, edge.A, edge.B) <= Clip)) return;
+    if (outer) {
+      onOuter = true;
+    } else {
+      inside = true;
+    }
+  });
+  return inside && !onOuter;
+}
+
+bool Covered(const Point& p, const BandSector& s) {
+  const double rho = MyFunc::PointDistance(p.X, p.Y, s.Centre.X, s.Centre.Y);
+  if (rho >= s.Inner - Clip && rho <= s.Outer + Clip && InSweep(p, s)) return true;
+  bool near = false;
+  ForEachRadial(s, [&](const Radial& edge, bool) {
+    near = near || SegmentDistance(p, edge.A, edge.B) <= Clip;
+  });
+  return near;
+}
+
+void LineCuts(const Point& from, const Point& r, const BandSector& s, std::vector<double>& cuts) {
+  const double length2 = Dot(r, r);
+  if (!(length2 > 0.0)) return;
+  for (const double rho : {s.Inner, s.Outer}) {
+    if (!(rho > 0.0)) continue;
+    Point found[2];
+    const int count = MyFunc::LineCircleCrossings(from, r, s.Centre, rho, found);
+    for (int i = 0; i < count; ++i) {
+      const double t = Dot({found[i].X - from.X, found[i].Y - from.Y}, r) / length2;
+      if (t > 0.0 && t < 1.0 && InSweep(found[i], s)) cuts.push_back(t);
+    }
+  }
+  ForEachRadial(s, [&](const Radial& edge, bool) {
+    const Point e{edge.B.X - edge.A.X, edge.B.Y - edge.A.Y};
+    const double denominator = r.X * e.Y - r.Y * e.X;
+    if (denominator == 0.0) return;
+    const Point w{edge.A.X - from.X, edge.A.Y - from.Y};
+    const double u = (w.X * r.Y - w.Y * r.X) / denominator;
+    if (!(u >= 0.0 && u <= 1.0)) return;
+    const double t = (w.X * e.Y - w.Y * e.X) / denominator;
+    if (t > 0.0 && t < 1.0) cuts.push_back(t);
+  });
+}
+
+void CirclePoints(const Point& c, double rho, const BandSector& s, std::vector<Point>& points) {
+  for (const double radius : {s.Inner, s.Outer}) {
+    if (!(radius > 0.0)) continue;
+    Point found[2];
+    const int count = MyFunc::CircleCircleCrossings(c, rho, s.Centre, radius, found);
+    for (int i = 0; i < count; ++i) {
+      if (InSweep(found[i], s)) points.push_back(found[i]);
+    }
+  }
+  ForEachRadial(s, [&](const Radial& edge, bool) {
+    const Point e{edge.B.X - edge.A.X, edge.B.Y - edge.A.Y};
+    const double length2 = Dot(e, e);
+    if (!(length2 > 0.0)) return;
+    Point found[2];
+    const int count = MyFunc::LineCircleCrossings(edge.A, e, c, rho, found);
+    for (int i = 0; i < count; ++i) {
+      const double u = Dot({found[i].X - edge.A.X, found[i].Y - edge.A.Y}, e) / length2;
+      if (u >= 0.0 && u <= 1.0) points.push_back(found[i]);
+    }
+  });
+}
+
+void CirclePoints(const Point& c, double rho, const BandQuad& q, std::vector<Point>& points) {
+  const Point corners[4] = {q.A, q.B, q.C, q.D};
+  for (int i = 0; i < 4; ++i) {
+    const Point& a = corners[i];
+    const Point& b = corners[(i + 1) % 4];
+    const Point e{b.X - a.X, b.Y - a.Y};
+    const double length2 = Dot(e, e);
+    if (!(length2 > 0.0)) continue;
+    Point found[2];
+    const int count = MyFunc::LineCircleCrossings(a, e, c, rho, found);
+    for (int k = 0; k < count; ++k) {
+      const double u = Dot({found[k].X - a.X, found[k].Y - a.Y}, e) / length2;
+      if (u >= 0.0 && u <= 1.0) points.push_back(found[k]);
+    }
+  }
+}
+
+class SectorIndex::Tree {
+ public:
+  using IndexPoint = bg::model::point<double, 2, bg::cs::cartesian>;
+  using IndexBox = bg::model::box<IndexPoint>;
+  using Entry = std::pair<IndexBox, std::uint32_t>;
+
+  explicit Tree(std::vector<BandSector> sectors) : sectors_(std::move(sectors)) {
+    std::vector<Entry> entries;
+    for (std::size_t i = 0; i < sectors_.size(); ++i) {
+      const BandSector& s = sectors_[i];
+      const double reach = s.Outer + Clip;
+      if (!(std::isfinite(s.Centre.X) && std::isfinite(s.Centre.Y) && std::isfinite(reach))) {
+        continue;
+      }
+      entries.emplace_back(IndexBox{{s.Centre.X - reach, s.Centre.Y - reach},
+                                    {s.Centre.X + reach, s.Centre.Y + reach}},
+                           static_cast<std::uint32_t>(i));
+    }
+    tree_ = bgi::rtree<Entry, bgi::rstar<16>>(entries.begin(), entries.end());
+  }
+
+  bool Empty() const { return tree_.empty(); }
+
+  const std::vector<const BandSector*>& Near(const IndexBox& box, int chain) {
+    found_.clear();
+    near_.clear();
+    if (tree_.empty()) return near_;
+    tree_.query(bgi::intersects(box), std::back_inserter(found_));
+    // Sorted by index, so that every build visits them in one order.
+    std::sort(found_.begin(), found_.end(),
+              [](const Entry& a, const Entry& b) { return a.second < b.second; });
+    for (const Entry& e : found_) {
+      const BandSector& s = sectors_[e.second];
+      if (s.Chain != chain) near_.push_back(&s);
+    }
+    return near_;
+  }
+
+ private:
+  std::vector<BandSector> sectors_;
+  bgi::rtree<Entry, bgi::rstar<16>> tree_;
+  std::vector<Entry> found_;
+  std::vector<const BandSector*> near_;
+};
+
+SectorIndex::SectorIndex(std::vector<BandSector> sectors)
+    : tree_(std::make_unique<Tree>(std::move(sectors))) {}
+
+SectorIndex::~SectorIndex() = default;
+
+bool SectorIndex::Empty() const { return tree_->Empty(); }
+
+const std::vector<const BandSector*>& SectorIndex::Near(double minX, double minY, double maxX,
+                                                        double maxY, int chain) {
+  return tree_->Near(Tree::IndexBox{{minX, minY}, {maxX, maxY}}, chain);
+}
+
+} // namespace Walls

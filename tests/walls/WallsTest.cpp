@@ -149,6 +149,24 @@ TEST(WallChains, SegmentsComeFromTheStoresLines) {
   ZizAvodi::ResetExchangeState();
 }
 
+// Arcs and circles that can be walls: circular (flatness 1), a radius
+// above the join distance, a sweep, finite numbers; the tilt turns an arc.
+TEST(WallChains, ArcsAndCirclesComeFromTheStore) {
+  ZizAvodi::ResetExchangeState();
+  ZizAvodi::ReadExchangeBytes(
+      "hq\r\nlc3\r\nci 0 0 5\r\nci 0 0 0.000001\r\nci 1 2 5 0 90 1 30\r\n"
+      "ci 0 0 5 0 90 0.5 0\r\nci 0 0 5 10 370 1 0\r\nci 0 0 5 350 10 1 0\r\n");
+  const Walls::Selection selection = Walls::SelectedElements(ZizAvodi::Exchange);
+  std::string got;
+  for (const Walls::SelectedCircle& c : selection.Circles) got += "circle " + Num(c.Radius) + " ";
+  for (const Walls::SelectedArc& a : selection.Arcs) {
+    got += "arc " + Num(a.Centre.X) + "," + Num(a.Centre.Y) + " " + Num(a.StartDegrees) + "-" +
+           Num(a.EndDegrees) + " c" + std::to_string(a.Color) + " ";
+  }
+  EXPECT_EQ(got, "circle 5 arc 1,2 30-120 c3 arc 0,0 350-10 c3 ");
+  ZizAvodi::ResetExchangeState();
+}
+
 // What a run draws, one text per line or arc: "row: x1 y1 x2 y2" or
 // "row: ci cx cy r a1 a2".
 class Recorder final : public MultiLine::ILineSink {
@@ -161,6 +179,11 @@ class Recorder final : public MultiLine::ILineSink {
                     Num(b.Y));
   }
   void Arc(const MultiLine::CornerArc& arc) override {
+    if (arc.Full) {
+      Drawn.push_back(std::to_string(row_) + ": circle " + Num(arc.Centre.X) + " " +
+                      Num(arc.Centre.Y) + " " + Num(arc.Radius));
+      return;
+    }
     Drawn.push_back(std::to_string(row_) + ": ci " + Num(arc.Centre.X) + " " + Num(arc.Centre.Y) +
                     " " + Num(arc.Radius) + " " + Num(arc.StartDegrees) + " " +
                     Num(arc.EndDegrees));
@@ -412,6 +435,117 @@ TEST(WallTypes, EachColourDrawsWithItsPreset) {
         << c.Name;
     EXPECT_EQ(recorder.Drawn, c.Drawn) << c.Name;
   }
+}
+
+// Curved walls: arcs as chain steps, round walls, sectors clipping.
+struct CurvedCase {
+  const char* Name;
+  std::vector<Segment> Lines;
+  std::vector<Walls::SelectedArc> Arcs;
+  std::vector<Walls::SelectedCircle> Circles;
+  Settings::TLineTable Preset;
+  std::vector<std::string> Drawn;
+};
+
+// A room 0..400 x 0..300 with its four corners rounded by arcs of radius
+// 50, its lines drawn counter-clockwise or clockwise.
+Walls::Selection RoundedRoom(bool clockwise) {
+  Walls::Selection room;
+  const Segment sides[] = {
+      {{50, 0}, {350, 0}}, {{400, 50}, {400, 250}}, {{350, 300}, {50, 300}}, {{0, 250}, {0, 50}}};
+  for (const Segment& s : sides) room.Lines.push_back({clockwise ? Segment{s.B, s.A} : s, 1});
+  room.Arcs = {{{350, 50}, 50, 270, 0, 1},
+               {{350, 250}, 50, 0, 90, 1},
+               {{50, 250}, 50, 90, 180, 1},
+               {{50, 50}, 50, 180, 270, 1}};
+  return room;
+}
+
+std::vector<CurvedCase> CurvedCases() {
+  return {
+      {"a bay meeting straight walls at right angles: the rows cross at clean corners",
+       {{{0, 0}, {100, 0}}, {{160, 0}, {260, 0}}},
+       {{{130, 0}, 30, 180, 0, 1}},
+       {},
+       Wall(),
+       {"1: 0 10 112.679492 10", "2: 0 -10 91.270167 -10", "1: ci 130 0 20 150 30",
+        "2: ci 130 0 40 194.477512 345.522488", "1: 147.320508 10 260 10",
+        "2: 168.729833 -10 260 -10"}},
+      {"an S of two tangent arcs: every row ends at its own point",
+       {},
+       {{{0, 50}, 50, 90, 270, 1}, {{0, -50}, 50, 270, 90, 1}},
+       {},
+       Wall(),
+       {"1: ci 0 50 40 90 270", "2: ci 0 50 60 90 270", "1: ci 0 -50 60 270 90",
+        "2: ci 0 -50 40 270 90"}},
+      {"two arcs meeting at an angle: the rows end where their circles cross",
+       {},
+       {{{0, 0}, 100, 0, 90, 1}, {{-100, 100}, 100, 0, 90, 1}},
+       {},
+       Wall(),
+       {"1: ci 0 0 90 0 96.783077", "2: ci 0 0 110 0 85.002748", "1: ci -100 100 90 353.216923 90",
+        "2: ci -100 100 110 4.997252 90"}},
+      {"a free arc gets radial caps",
+       {},
+       {{{0, 0}, 100, 0, 90, 1}},
+       {},
+       Wall(0, true),
+       {"1: ci 0 0 90 0 90", "2: ci 0 0 110 0 90", "0: 110 0 90 0", "0: 0 110 0 90"}},
+      {"an arc ending on a wall's face: the face opens, the arc's rows stop at it",
+       {{{-200, 0}, {200, 0}}},
+       {{{0, 100}, 100, 180, 270, 1}},
+       {},
+       Wall(),
+       {"1: -200 10 -63.245553 10", "1: 0 10 200 10", "2: -200 -10 200 -10",
+        "1: ci 0 100 90 180 270", "2: ci 0 100 110 180 234.903199"}},
+      {"a round column, and a ring crossing a wall: each cut by the other's band",
+       {{{-200, 0}, {200, 0}}},
+       {},
+       {{{0, 0}, 50, 1}, {{0, 300}, 30, 1}},
+       Wall(),
+       {"1: -200 10 -59.160798 10", "1: -38.729833 10 38.729833 10", "1: 59.160798 10 200 10",
+        "2: -200 -10 -59.160798 -10", "2: -38.729833 -10 38.729833 -10", "2: 59.160798 -10 200 -10",
+        "1: ci 0 0 40 14.477512 165.522488", "1: ci 0 0 40 194.477512 345.522488",
+        "2: ci 0 0 60 9.594068 170.405932", "2: ci 0 0 60 189.594068 350.405932",
+        "1: circle 0 300 20", "2: circle 0 300 40"}},
+  };
+}
+
+TEST(CurvedWalls, ArcsJoinChainsAndRoundWallsClip) {
+  for (const CurvedCase& c : CurvedCases()) {
+    Walls::Selection selection;
+    for (const Segment& s : c.Lines) selection.Lines.push_back({s, 1});
+    selection.Arcs = c.Arcs;
+    selection.Circles = c.Circles;
+    Settings::PresetTable table;
+    table.Preset(1) = c.Preset;
+    Recorder recorder;
+    EXPECT_EQ(Walls::DrawSelection(selection, table, 1.0, recorder), Walls::Outcome::Drawn)
+        << c.Name;
+    EXPECT_EQ(recorder.Drawn, c.Drawn) << c.Name;
+  }
+}
+
+// A rounded room drawn either way round is turned counter-clockwise: a
+// positive offset lies inside, the same walls both times; corners rounded
+// tighter than the offset leave sharp inner corners.
+TEST(CurvedWalls, ARoundedRoomIsTurnedLikeAPlainRoom) {
+  Settings::PresetTable table;
+  table.Preset(1) = OneSided(120);
+  std::vector<std::string> drawn[2];
+  for (const bool clockwise : {false, true}) {
+    Recorder recorder;
+    Walls::DrawSelection(RoundedRoom(clockwise), table, 1.0, recorder);
+    drawn[clockwise] = recorder.Drawn;
+    std::sort(drawn[clockwise].begin(), drawn[clockwise].end());
+  }
+  EXPECT_EQ(drawn[0], drawn[1]);
+  EXPECT_EQ(std::count_if(drawn[0].begin(), drawn[0].end(),
+                          [](const std::string& d) { return d.rfind("2: ", 0) == 0; }),
+            4)
+      << TestWriter::Joined(drawn[0]);
+  EXPECT_NE(std::find(drawn[0].begin(), drawn[0].end(), "2: 120 120 280 120"), drawn[0].end())
+      << TestWriter::Joined(drawn[0]);
 }
 
 } // namespace

@@ -6,8 +6,9 @@
 // band clips nothing; every record written is a command, a line or an arc
 // with finite numbers.
 //
-// With wall types, the same checks hold for the claimed lines, and every
-// record is still a command, a line or an arc.
+// With wall types (and arcs and circles), the same checks hold for the
+// claimed lines, and every record is still a command, a line, an arc or a
+// circle.
 //
 // Input layout, read from the front (missing bytes read as 0): option
 // flags, scale, ten rows (flags, offset, chamfer), a byte whose low bit
@@ -91,12 +92,42 @@ Point EndOf(const std::vector<Segment>& s, std::uint8_t pick) {
   return (pick & 1) != 0 ? seg.B : seg.A;
 }
 
-std::vector<Segment> DecodeSegments(Reader& in, bool typed, std::vector<std::int32_t>& colors) {
+// Radii and sweeps around the edges: near the join distance, near no
+// sweep and a whole turn, half turns.
+constexpr double Radii[] = {1e-7, 1.5e-6, 0.5, 10.0, 30.0, 200.0, 1e4};
+constexpr double Sweeps[] = {1e-9, 0.5, 90.0, 180.0, 270.0, 359.9999999, 360.0 - 1e-12, 45.0};
+
+// A curved element in a typed run: an arc from an earlier end point (so
+// that it joins a node, often tangentially) or a circle.
+void DecodeCurve(Reader& in, const std::vector<Segment>& s, std::int32_t color,
+                 Walls::Selection& curves) {
+  const std::uint8_t kind = in.Byte();
+  const double r = kind % 4 == 0 ? std::fabs(in.Real()) : Radii[in.Byte() % std::size(Radii)];
+  if (kind % 5 == 0 || s.empty()) {
+    curves.Circles.push_back({{in.Real(), in.Real()}, r, color});
+    return;
+  }
+  const Point p = EndOf(s, in.Byte());
+  // Along the line it leaves from (tangent) or at any angle.
+  const double a1 = kind % 3 == 0 ? in.Byte() * (360.0 / 256.0) : (kind % 2) * 180.0 - 90.0;
+  const double rad = a1 * (3.141592653589793 / 180.0);
+  const Point centre{p.X - r * std::cos(rad), p.Y - r * std::sin(rad)};
+  const double sweep = Sweeps[in.Byte() % std::size(Sweeps)];
+  curves.Arcs.push_back({centre, r, a1, a1 + sweep, color});
+}
+
+std::vector<Segment> DecodeSegments(Reader& in, bool typed, std::vector<std::int32_t>& colors,
+                                    Walls::Selection& curves) {
   std::vector<Segment> s;
   while (!in.AtEnd() && s.size() < MaxSegments) {
     const std::uint8_t op = in.Byte();
     // Colours 1 and 2 are claimed, 3 is not.
-    if (typed) colors.push_back(in.Byte() % 3 + 1);
+    const std::int32_t color = typed ? in.Byte() % 3 + 1 : 0;
+    if (typed && (op & 0x80) != 0 && curves.Arcs.size() + curves.Circles.size() < MaxSegments) {
+      DecodeCurve(in, s, color, curves);
+      continue;
+    }
+    if (typed) colors.push_back(color);
     if (s.empty() || op % 8 == 0) {
       s.push_back({{in.Real(), in.Real()}, {in.Real(), in.Real()}});
       continue;
@@ -236,15 +267,16 @@ bool IsRecordOrCommand(std::string_view line) {
   const bool ok = FuzzChecks::ForEachField(line.substr(3), [&](std::string_view f) {
     if (FuzzChecks::IsWrittenReal(f)) ++fields;
   });
-  return ok && fields == 7;
+  return ok && (fields == 7 || fields == 3);
 }
 
-// A run with two presets claiming colours 1 and 2: every claimed line is
-// one step of one chain, each chain of one type, and what is written is
-// commands, lines and arcs with finite numbers.
+// A run with two presets claiming colours 1 and 2, with arcs and circles:
+// every claimed line is one step of one chain, each chain of one type, and
+// what is written is commands, lines, arcs and circles with finite
+// numbers.
 int TypedRun(const Settings::PresetTable& table, double scale, const std::vector<Segment>& all,
-             const std::vector<std::int32_t>& colors) {
-  Walls::Selection selection;
+             const std::vector<std::int32_t>& colors, const Walls::Selection& curves) {
+  Walls::Selection selection = curves;
   std::vector<Segment> claimed;
   std::vector<int> types;
   for (std::size_t i = 0; i < all.size(); ++i) {
@@ -261,11 +293,32 @@ int TypedRun(const Settings::PresetTable& table, double scale, const std::vector
     chained += c.Points.size() - 1;
   }
   FUZZ_CHECK(chained == kept, "%zu claimed lines in chains, %zu kept", chained, kept);
+  // With arcs, every arc between two nodes is one step more.
+  std::vector<Walls::ArcElement> arcs;
+  std::vector<int> arcTypes;
+  bool claimedCircle = false;
+  for (const Walls::SelectedArc& a : curves.Arcs) {
+    if (a.Color == 3) continue;
+    arcs.push_back({a.Centre, a.Radius, a.StartDegrees, a.EndDegrees});
+    arcTypes.push_back(a.Color);
+  }
+  for (const Walls::SelectedCircle& c : curves.Circles)
+    claimedCircle = claimedCircle || c.Color != 3;
+  std::vector<int> rounds;
+  std::size_t steps = 0;
+  for (const Walls::Chain& c : Walls::ChainElements(claimed, types, arcs, arcTypes, rounds)) {
+    steps += c.Points.size() - 1;
+    FUZZ_CHECK(c.Steps.empty() || c.Steps.size() + 1 == c.Points.size(), "%zu steps, %zu points",
+               c.Steps.size(), c.Points.size());
+  }
+  FUZZ_CHECK(steps >= kept && steps <= kept + arcs.size(), "%zu steps for %zu lines, %zu arcs",
+             steps, kept, arcs.size());
+  const bool any = steps > 0 || !rounds.empty() || claimedCircle;
   ZizAvodi::ResetExchangeState();
   ZizAvodi::ResetOutputState();
   MultiLine::WriterSink writer;
   const Walls::Outcome outcome = Walls::DrawSelection(selection, table, scale, writer);
-  FUZZ_CHECK((outcome == Walls::Outcome::Drawn) == (kept > 0), "outcome %d with %zu kept lines",
+  FUZZ_CHECK((outcome == Walls::Outcome::Drawn) == any, "outcome %d with %zu kept lines",
              static_cast<int>(outcome), kept);
   for (std::int32_t i = 0; i < ZizAvodi::OutputBuffer.Count(); ++i) {
     const std::string_view line = ZizAvodi::OutputBuffer[i].View();
@@ -292,8 +345,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     table.Preset(2).Options.SelectColor = 2;
   }
   std::vector<std::int32_t> colors;
-  const std::vector<Segment> all = DecodeSegments(in, typed, colors);
-  if (typed) return TypedRun(table, scale, all, colors);
+  Walls::Selection curves;
+  const std::vector<Segment> all = DecodeSegments(in, typed, colors, curves);
+  if (typed) return TypedRun(table, scale, all, colors, curves);
   const std::vector<Segment>& segments = all;
 
   const std::vector<Walls::Chain> chains = Walls::ChainSegments(segments);

@@ -1,8 +1,9 @@
-// Candidate bands of a line come from an R-tree over the quads' bounding
+// Candidate bands of a line come from an index over the quads' bounding
 // boxes (grown by ClipTolerance, so that a point on a face still finds its
-// quad), loaded in one pass. Every test on the candidates is order-free (the
-// cuts are sorted, "inside" is "inside any"), so the bytes do not depend on
-// the order in which the tree hands them out.
+// quad). Every test on the candidates is order-free (the cuts are sorted,
+// "inside" is "inside any"), so the bytes do not depend on the order in
+// which the index hands them out. The scratch arrays live in the sink and
+// are reused line after line.
 //
 // Arcs are handled without trigonometry: a cut is a point on the circle,
 // pieces are ordered by their angle from the arc's start through a cosine
@@ -14,25 +15,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 #include <utility>
 
-#include <boost/geometry/geometries/box.hpp>
-#include <boost/geometry/geometries/point.hpp>
-#include <boost/geometry/index/rtree.hpp>
+#include "walls/BoxIndex.h"
 
 namespace Walls {
-
-namespace bg = boost::geometry;
-namespace bgi = boost::geometry::index;
 
 namespace {
 
 using MyFunc::Point;
-
-using IndexPoint = bg::model::point<double, 2, bg::cs::cartesian>;
-using IndexBox = bg::model::box<IndexPoint>;
-using IndexEntry = std::pair<IndexBox, std::uint32_t>;
 
 Point Minus(const Point& a, const Point& b) { return {a.X - b.X, a.Y - b.Y}; }
 double Cross(const Point& a, const Point& b) { return a.X * b.Y - a.Y * b.X; }
@@ -75,12 +66,16 @@ double CrossingParameter(const Point& from, const Point& r, const Point& e0, con
 
 // The quad's bounding box grown by ClipTolerance: no point outside it is
 // inside the quad or on one of its edges.
-IndexBox GrownBox(const BandQuad& q) {
+Box GrownBox(const BandQuad& q) {
   constexpr double grow = MyFunc::ClipTolerance;
-  return {{std::min({q.A.X, q.B.X, q.C.X, q.D.X}) - grow,
-           std::min({q.A.Y, q.B.Y, q.C.Y, q.D.Y}) - grow},
-          {std::max({q.A.X, q.B.X, q.C.X, q.D.X}) + grow,
-           std::max({q.A.Y, q.B.Y, q.C.Y, q.D.Y}) + grow}};
+  return {
+      std::min({q.A.X, q.B.X, q.C.X, q.D.X}) - grow, std::min({q.A.Y, q.B.Y, q.C.Y, q.D.Y}) - grow,
+      std::max({q.A.X, q.B.X, q.C.X, q.D.X}) + grow, std::max({q.A.Y, q.B.Y, q.C.Y, q.D.Y}) + grow};
+}
+
+Box BoxOf(const Point& from, const Point& to) {
+  return {std::min(from.X, to.X), std::min(from.Y, to.Y), std::max(from.X, to.X),
+          std::max(from.Y, to.Y)};
 }
 
 template <typename Visit>
@@ -92,8 +87,9 @@ void ForEachEdge(const BandQuad& q, Visit visit) {
 }
 
 // Inclusive ranges [first, last] of kept pieces, merged.
-std::vector<std::pair<std::size_t, std::size_t>> KeptRuns(const std::vector<bool>& removed) {
-  std::vector<std::pair<std::size_t, std::size_t>> runs;
+void KeptRuns(const std::vector<char>& removed,
+              std::vector<std::pair<std::size_t, std::size_t>>& runs) {
+  runs.clear();
   for (std::size_t i = 0; i < removed.size(); ++i) {
     if (removed[i]) continue;
     if (!runs.empty() && runs.back().second + 1 == i) {
@@ -102,7 +98,6 @@ std::vector<std::pair<std::size_t, std::size_t>> KeptRuns(const std::vector<bool
       runs.emplace_back(i, i);
     }
   }
-  return runs;
 }
 
 } // namespace
@@ -137,14 +132,13 @@ std::vector<BandQuad> BandQuads(const std::vector<Chain>& chains,
   return quads;
 }
 
-bool StrictlyInside(const Point& p, const BandQuad& q) {
+namespace {
+
+// StrictlyInside with the quad's grown box already at hand.
+bool StrictlyInsideBoxed(const Point& p, const BandQuad& q, const Box& box) {
   constexpr double clip = MyFunc::ClipTolerance;
   // Far outside the quad's box: neither inside nor near an edge.
-  const IndexBox box = GrownBox(q);
-  if (p.X < box.min_corner().get<0>() || p.X > box.max_corner().get<0>() ||
-      p.Y < box.min_corner().get<1>() || p.Y > box.max_corner().get<1>()) {
-    return false;
-  }
+  if (p.X < box.MinX || p.X > box.MaxX || p.Y < box.MinY || p.Y > box.MaxY) return false;
   if (SegmentDistance(p, q.A, q.B) <= clip || SegmentDistance(p, q.C, q.D) <= clip ||
       (q.OuterDA && SegmentDistance(p, q.D, q.A) <= clip) ||
       (q.OuterBC && SegmentDistance(p, q.B, q.C) <= clip)) {
@@ -154,8 +148,6 @@ bool StrictlyInside(const Point& p, const BandQuad& q) {
   if (EvenOddInside(p, ring)) return true;
   return SegmentDistance(p, q.B, q.C) <= clip || SegmentDistance(p, q.D, q.A) <= clip;
 }
-
-namespace {
 
 // Inside the quad or within ClipTolerance of any of its edges.
 bool Covered(const Point& p, const BandQuad& q) {
@@ -168,68 +160,77 @@ bool Covered(const Point& p, const BandQuad& q) {
 
 } // namespace
 
+bool StrictlyInside(const Point& p, const BandQuad& q) {
+  return StrictlyInsideBoxed(p, q, GrownBox(q));
+}
+
 class ClippingSink::Index {
  public:
   explicit Index(std::vector<BandQuad> quads) : quads_(std::move(quads)) {
-    std::vector<IndexEntry> entries;
+    std::vector<BoxIndex::Entry> entries;
     entries.reserve(quads_.size());
+    boxes_.resize(quads_.size());
     for (std::size_t i = 0; i < quads_.size(); ++i) {
       const BandQuad& q = quads_[i];
       // A band with a corner at infinity bounds nothing that can be drawn.
       if (!(Finite(q.A) && Finite(q.B) && Finite(q.C) && Finite(q.D))) continue;
-      entries.emplace_back(GrownBox(q), static_cast<std::uint32_t>(i));
+      boxes_[i] = GrownBox(q);
+      entries.push_back({boxes_[i], static_cast<std::uint32_t>(i)});
     }
-    tree_ = Tree(entries.begin(), entries.end()); // bulk loading packs the tree
+    index_ = BoxIndex(std::move(entries));
   }
 
-  bool Empty() const { return tree_.empty(); }
+  bool Empty() const { return index_.Empty(); }
 
   // The quads of other chains than chain whose boxes meet the region.
-  template <typename Region>
-  const std::vector<const BandQuad*>& Near(const Region& region, int chain) {
+  const std::vector<std::uint32_t>& Near(const Box& region, int chain) {
     found_.clear();
     near_.clear();
-    tree_.query(bgi::intersects(region), std::back_inserter(found_));
-    for (const IndexEntry& e : found_) {
-      const BandQuad& q = quads_[e.second];
-      if (q.Chain != chain) near_.push_back(&q);
+    index_.Query(region, found_);
+    for (const std::uint32_t i : found_) {
+      if (quads_[i].Chain != chain) near_.push_back(i);
     }
     return near_;
   }
 
- private:
-  using Tree = bgi::rtree<IndexEntry, bgi::rstar<16>>;
-  std::vector<BandQuad> quads_;
-  Tree tree_;
-  std::vector<IndexEntry> found_;
-  std::vector<const BandQuad*> near_;
-};
+  const BandQuad& Quad(std::uint32_t i) const { return quads_[i]; }
 
-namespace {
-
-bool InsideAny(const Point& p, const std::vector<const BandQuad*>& quads) {
-  return std::any_of(quads.begin(), quads.end(),
-                     [&](const BandQuad* q) { return StrictlyInside(p, *q); });
-}
-
-// 0, the parameters along from + t r in (0, 1) where it crosses an edge of
-// the quads, and 1; sorted, each once.
-std::vector<double> Cuts(const Point& from, const Point& r,
-                         const std::vector<const BandQuad*>& near) {
-  std::vector<double> cuts{0.0};
-  for (const BandQuad* q : near) {
-    ForEachEdge(*q, [&](const Point& e0, const Point& e1) {
-      const double t = CrossingParameter(from, r, e0, e1);
-      if (t > 0.0 && t < 1.0) cuts.push_back(t);
+  bool InsideAny(const Point& p, const std::vector<std::uint32_t>& near) const {
+    return std::any_of(near.begin(), near.end(), [&](std::uint32_t i) {
+      return StrictlyInsideBoxed(p, quads_[i], boxes_[i]);
     });
   }
-  cuts.push_back(1.0);
-  std::sort(cuts.begin(), cuts.end());
-  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-  return cuts;
-}
 
-} // namespace
+  // 0, the parameters along from + t r in (0, 1) where it crosses an edge
+  // of the quads, and 1; sorted, each once.
+  const std::vector<double>& Cuts(const Point& from, const Point& r,
+                                  const std::vector<std::uint32_t>& near) {
+    cuts_.clear();
+    cuts_.push_back(0.0);
+    for (const std::uint32_t i : near) {
+      ForEachEdge(quads_[i], [&](const Point& e0, const Point& e1) {
+        const double t = CrossingParameter(from, r, e0, e1);
+        if (t > 0.0 && t < 1.0) cuts_.push_back(t);
+      });
+    }
+    cuts_.push_back(1.0);
+    std::sort(cuts_.begin(), cuts_.end());
+    cuts_.erase(std::unique(cuts_.begin(), cuts_.end()), cuts_.end());
+    return cuts_;
+  }
+
+  // One flag per piece between neighbouring cuts, and the kept runs.
+  std::vector<char> Removed;
+  std::vector<std::pair<std::size_t, std::size_t>> Runs;
+
+ private:
+  std::vector<BandQuad> quads_;
+  std::vector<Box> boxes_;
+  BoxIndex index_;
+  std::vector<std::uint32_t> found_;
+  std::vector<std::uint32_t> near_;
+  std::vector<double> cuts_;
+};
 
 ClippingSink::ClippingSink(std::vector<BandQuad> quads, MultiLine::ILineSink& out)
     : index_(std::make_unique<Index>(std::move(quads))), out_(out) {}
@@ -244,33 +245,33 @@ void ClippingSink::Line(const Point& from, const Point& to) {
     return;
   }
   // The line's box, not the line: a box test is far cheaper than a segment
-  // test inside the tree, and the cuts sort out the few extra candidates.
-  const auto& near = index_->Near(IndexBox{{std::min(from.X, to.X), std::min(from.Y, to.Y)},
-                                           {std::max(from.X, to.X), std::max(from.Y, to.Y)}},
-                                  chain_);
+  // test, and the cuts sort out the few extra candidates.
+  const std::vector<std::uint32_t>& near = index_->Near(BoxOf(from, to), chain_);
   if (near.empty()) {
     out_.Line(from, to);
     return;
   }
   const Point r = Minus(to, from);
-  const std::vector<double> cuts = Cuts(from, r, near);
+  const std::vector<double>& cuts = index_->Cuts(from, r, near);
 
   const auto at = [&](double t) -> Point {
     if (t == 0.0) return from;
     if (t == 1.0) return to;
     return {from.X + t * r.X, from.Y + t * r.Y};
   };
-  std::vector<bool> removed(cuts.size() - 1);
+  std::vector<char>& removed = index_->Removed;
+  removed.assign(cuts.size() - 1, 0);
   bool anyRemoved = false;
   for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
-    removed[i] = InsideAny(at((cuts[i] + cuts[i + 1]) / 2), near);
-    anyRemoved = anyRemoved || removed[i];
+    removed[i] = static_cast<char>(index_->InsideAny(at((cuts[i] + cuts[i + 1]) / 2), near));
+    anyRemoved = anyRemoved || removed[i] != 0;
   }
   if (!anyRemoved) {
     out_.Line(from, to);
     return;
   }
-  for (const auto& [first, last] : KeptRuns(removed)) {
+  KeptRuns(removed, index_->Runs);
+  for (const auto& [first, last] : index_->Runs) {
     const Point a = at(cuts[first]);
     const Point b = at(cuts[last + 1]);
     if (MyFunc::PointDistance(a.X, a.Y, b.X, b.Y) > MyFunc::TinyPieceTolerance) out_.Line(a, b);
@@ -279,24 +280,25 @@ void ClippingSink::Line(const Point& from, const Point& to) {
 
 std::vector<MyFunc::Segment> ClippingSink::Uncovered(const Point& from, const Point& to) {
   if (!Finite(from) || !Finite(to)) return {};
-  const auto& near = index_->Near(IndexBox{{std::min(from.X, to.X), std::min(from.Y, to.Y)},
-                                           {std::max(from.X, to.X), std::max(from.Y, to.Y)}},
-                                  chain_);
+  const std::vector<std::uint32_t>& near = index_->Near(BoxOf(from, to), chain_);
   const Point r = Minus(to, from);
-  const std::vector<double> cuts = Cuts(from, r, near);
+  const std::vector<double>& cuts = index_->Cuts(from, r, near);
   const auto at = [&](double t) -> Point {
     if (t == 0.0) return from;
     if (t == 1.0) return to;
     return {from.X + t * r.X, from.Y + t * r.Y};
   };
-  std::vector<bool> removed(cuts.size() - 1);
+  std::vector<char>& removed = index_->Removed;
+  removed.assign(cuts.size() - 1, 0);
   for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
     const Point middle = at((cuts[i] + cuts[i + 1]) / 2);
-    removed[i] = std::any_of(near.begin(), near.end(),
-                             [&](const BandQuad* q) { return Covered(middle, *q); });
+    removed[i] = static_cast<char>(std::any_of(near.begin(), near.end(), [&](std::uint32_t q) {
+      return Covered(middle, index_->Quad(q));
+    }));
   }
   std::vector<MyFunc::Segment> pieces;
-  for (const auto& [first, last] : KeptRuns(removed)) {
+  KeptRuns(removed, index_->Runs);
+  for (const auto& [first, last] : index_->Runs) {
     const Point a = at(cuts[first]);
     const Point b = at(cuts[last + 1]);
     if (MyFunc::PointDistance(a.X, a.Y, b.X, b.Y) > MyFunc::TinyPieceTolerance) {
@@ -314,8 +316,8 @@ void ClippingSink::Arc(const MultiLine::CornerArc& arc) {
     out_.Arc(arc);
     return;
   }
-  const auto& near =
-      index_->Near(IndexBox{{c.X - radius, c.Y - radius}, {c.X + radius, c.Y + radius}}, chain_);
+  const std::vector<std::uint32_t>& near =
+      index_->Near(Box{c.X - radius, c.Y - radius, c.X + radius, c.Y + radius}, chain_);
   if (near.empty()) {
     out_.Arc(arc);
     return;
@@ -330,8 +332,8 @@ void ClippingSink::Arc(const MultiLine::CornerArc& arc) {
   // Cut points with their order key: minus the cosine of the angle from
   // the start, scaled by the radius squared.
   std::vector<std::pair<double, Point>> cuts;
-  for (const BandQuad* q : near) {
-    ForEachEdge(*q, [&](const Point& e0, const Point& e1) {
+  for (const std::uint32_t q : near) {
+    ForEachEdge(index_->Quad(q), [&](const Point& e0, const Point& e1) {
       const Point s = Minus(e1, e0);
       const Point w = Minus(e0, c);
       const double a = Dot(s, s);
@@ -364,7 +366,8 @@ void ClippingSink::Arc(const MultiLine::CornerArc& arc) {
   }
   ends.push_back(end);
 
-  std::vector<bool> removed(ends.size() - 1);
+  std::vector<char>& removed = index_->Removed;
+  removed.assign(ends.size() - 1, 0);
   bool anyRemoved = false;
   for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
     const Point sum{ends[i].X + ends[i + 1].X - 2.0 * c.X, ends[i].Y + ends[i + 1].Y - 2.0 * c.Y};
@@ -372,15 +375,16 @@ void ClippingSink::Arc(const MultiLine::CornerArc& arc) {
     const Point middle = length > 0.0
                              ? Point{c.X + radius * sum.X / length, c.Y + radius * sum.Y / length}
                              : ends[i];
-    removed[i] = InsideAny(middle, near);
-    anyRemoved = anyRemoved || removed[i];
+    removed[i] = static_cast<char>(index_->InsideAny(middle, near));
+    anyRemoved = anyRemoved || removed[i] != 0;
   }
   if (!anyRemoved) {
     out_.Arc(arc);
     return;
   }
   const std::size_t lastEnd = ends.size() - 1;
-  for (const auto& [first, last] : KeptRuns(removed)) {
+  KeptRuns(removed, index_->Runs);
+  for (const auto& [first, last] : index_->Runs) {
     const Point& a = ends[first];
     const Point& b = ends[last + 1];
     if (!(MyFunc::PointDistance(a.X, a.Y, b.X, b.Y) > MyFunc::TinyPieceTolerance)) continue;

@@ -28,7 +28,6 @@ double TypicalSize(const std::vector<BoxIndex::Entry>& entries) {
 } // namespace
 
 BoxIndex::BoxIndex(std::vector<Entry> entries) : entries_(std::move(entries)) {
-  seen_.assign(entries_.size(), 0);
   cellStart_.assign(2, 0);
   if (entries_.empty()) return;
   Box all = entries_.front().Bounds;
@@ -69,16 +68,29 @@ BoxIndex::BoxIndex(std::vector<Entry> entries) : entries_(std::move(entries)) {
     }
   }
   const auto cells = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
+  const auto cellOf = [&](int column, int row) {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+           static_cast<std::size_t>(column);
+  };
+  // Entries in the order of their first cells, so that the entries of a
+  // cell lie close together in memory.
+  {
+    std::vector<std::uint32_t> start(cells + 1, 0);
+    for (const Entry& e : entries_) ++start[cellOf(Column(e.Bounds.MinX), Row(e.Bounds.MinY)) + 1];
+    for (std::size_t c = 0; c < cells; ++c) start[c + 1] += start[c];
+    std::vector<Entry> sorted(entries_.size());
+    for (const Entry& e : entries_) {
+      sorted[start[cellOf(Column(e.Bounds.MinX), Row(e.Bounds.MinY))]++] = e;
+    }
+    entries_ = std::move(sorted);
+  }
   cellStart_.assign(cells + 1, 0);
   const auto forEachCell = [&](const Box& b, auto visit) {
     const int c0 = Column(b.MinX);
     const int c1 = Column(b.MaxX);
     const int r1 = Row(b.MaxY);
     for (int r = Row(b.MinY); r <= r1; ++r) {
-      for (int c = c0; c <= c1; ++c) {
-        visit(static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) +
-              static_cast<std::size_t>(c));
-      }
+      for (int c = c0; c <= c1; ++c) visit(cellOf(c, r));
     }
   };
   for (const Entry& e : entries_)
@@ -108,13 +120,8 @@ int BoxIndex::Row(double y) const {
   return static_cast<int>(t);
 }
 
-void BoxIndex::Query(const Box& query, std::vector<std::uint32_t>& found) {
+void BoxIndex::Query(const Box& query, std::vector<std::uint32_t>& found) const {
   if (entries_.empty()) return;
-  if (++query_ == 0) {
-    // The counter wrapped: no entry may look reported already.
-    std::fill(seen_.begin(), seen_.end(), 0);
-    query_ = 1;
-  }
   // A query whose Min exceeds its Max still meets the boxes that span
   // from its Max to its Min.
   const int c0 = Column(std::min(query.MinX, query.MaxX));
@@ -122,15 +129,19 @@ void BoxIndex::Query(const Box& query, std::vector<std::uint32_t>& found) {
   const int r0 = Row(std::min(query.MinY, query.MaxY));
   const int r1 = Row(std::max(query.MinY, query.MaxY));
   for (int r = r0; r <= r1; ++r) {
-    const std::size_t rowStart = static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_);
-    const std::uint32_t first = cellStart_[rowStart + static_cast<std::size_t>(c0)];
-    const std::uint32_t last = cellStart_[rowStart + static_cast<std::size_t>(c1) + 1];
-    // The cells of one grid row are neighbours in the lists.
-    for (std::uint32_t k = first; k < last; ++k) {
-      const std::uint32_t i = cellItems_[k];
-      if (seen_[i] == query_) continue;
-      seen_[i] = query_;
-      if (BoxesMeet(entries_[i].Bounds, query)) found.push_back(entries_[i].Id);
+    for (int c = c0; c <= c1; ++c) {
+      const std::size_t cell = static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) +
+                               static_cast<std::size_t>(c);
+      for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
+        const Entry& e = entries_[cellItems_[k]];
+        if (!BoxesMeet(e.Bounds, query)) continue;
+        // An entry listed in several cells is reported from the first cell
+        // it shares with the query only.
+        if (c != std::max(c0, Column(e.Bounds.MinX)) || r != std::max(r0, Row(e.Bounds.MinY))) {
+          continue;
+        }
+        found.push_back(e.Id);
+      }
     }
   }
 }

@@ -42,7 +42,7 @@ class BoxIndex {
   bool Empty() const { return entries_.empty(); }
 
   // Appends to found the ids of every entry whose box meets query, each once.
-  void Query(const Box& query, std::vector<std::uint32_t>& found);
+  void Query(const Box& query, std::vector<std::uint32_t>& found) const;
 
  private:
   int Column(double x) const;
@@ -56,12 +56,10 @@ class BoxIndex {
   double scaleY_ = 0.0;
   int columns_ = 1;
   int rows_ = 1;
-  // Cell c lists entries cellItems_[cellStart_[c] .. cellStart_[c + 1]).
+  // Cell c lists entries cellItems_[cellStart_[c] .. cellStart_[c + 1]),
+  // the entries kept in the order of their first cells.
   std::vector<std::uint32_t> cellStart_;
   std::vector<std::uint32_t> cellItems_;
-  // The last query that reported each entry: reports each once per query.
-  std::vector<std::uint32_t> seen_;
-  std::uint32_t query_ = 0;
 };
 
 } // namespace Walls

@@ -170,8 +170,10 @@ class ClippingSink::Index {
     std::vector<BoxIndex::Entry> entries;
     entries.reserve(quads_.size());
     boxes_.resize(quads_.size());
+    chains_.resize(quads_.size());
     for (std::size_t i = 0; i < quads_.size(); ++i) {
       const BandQuad& q = quads_[i];
+      chains_[i] = q.Chain;
       // A band with a corner at infinity bounds nothing that can be drawn.
       if (!(Finite(q.A) && Finite(q.B) && Finite(q.C) && Finite(q.D))) continue;
       boxes_[i] = GrownBox(q);
@@ -188,7 +190,7 @@ class ClippingSink::Index {
     near_.clear();
     index_.Query(region, found_);
     for (const std::uint32_t i : found_) {
-      if (quads_[i].Chain != chain) near_.push_back(i);
+      if (chains_[i] != chain) near_.push_back(i);
     }
     return near_;
   }
@@ -226,6 +228,7 @@ class ClippingSink::Index {
  private:
   std::vector<BandQuad> quads_;
   std::vector<Box> boxes_;
+  std::vector<int> chains_; // the quads' chains, compact for the filter
   BoxIndex index_;
   std::vector<std::uint32_t> found_;
   std::vector<std::uint32_t> near_;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <utility>
 
 namespace MyFunc {
 
@@ -277,6 +278,12 @@ constexpr std::uint64_t Pow5[19] = {1ull,
                                     762939453125ull,
                                     3814697265625ull};
 constexpr std::uint64_t Smallest15Digits = 100000000000000ull;
+constexpr std::pair<std::uint64_t, std::size_t> ZeroSteps[] = {
+    {100000000ull, 8}, {10000ull, 4}, {100ull, 2}, {10ull, 1}};
+constexpr char DigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 constexpr std::uint64_t Beyond15Digits = 1000000000000000ull;
 
 // Magnitudes of the fixed-notation range (0.0001 to below 1e15) in exact
@@ -313,69 +320,82 @@ bool FixedRangeDigits(double magnitude, RealDigits& r) {
       --e;
       continue;
     }
-    // Two digits at a time, from the last pair to the first digit.
-    static constexpr char Pairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
+    // Trailing zeros go first (at most 14 of the 15 digits: 8, 4, 2 and
+    // 1 at a time), so that only the digits written are made.
     std::uint64_t v = n;
-    std::size_t i = r.D.size();
-    while (i > 1) {
+    std::size_t k = r.D.size();
+    for (const auto& [power, count] : ZeroSteps) {
+      if (v % power == 0) {
+        v /= power;
+        k -= count;
+      }
+    }
+    // Two digits at a time, from the last pair to the first digit.
+    std::size_t i = k;
+    while (v >= 100) {
       const auto pair = static_cast<std::size_t>(v % 100) * 2;
       v /= 100;
-      r.D[--i] = Pairs[pair + 1];
-      r.D[--i] = Pairs[pair];
+      r.D[--i] = DigitPairs[pair + 1];
+      r.D[--i] = DigitPairs[pair];
     }
-    r.D[0] = static_cast<char>('0' + v);
-    r.K = r.D.size();
+    if (v >= 10) {
+      r.D[--i] = DigitPairs[v * 2 + 1];
+      r.D[--i] = DigitPairs[v * 2];
+    } else {
+      r.D[--i] = static_cast<char>('0' + v);
+    }
+    r.K = k;
     r.E = e;
-    StripTrailingZeros(r);
     return true;
   }
   return false;
 }
 
-void AppendDigits(std::string& out, bool negative, const RealDigits& r) {
-  if (negative) out.push_back('-');
-  const std::string_view d(r.D.data(), r.K);
+// The layout of AppendReal into out, which has room for RealBytes.
+char* WriteDigits(char* out, bool negative, const RealDigits& r) {
+  if (negative) *out++ = '-';
+  const char* d = r.D.data();
   const int e = r.E;
   if (e >= -3 && e <= 15) {
     if (e <= 0) {
-      out.append("0.");
-      out.append(static_cast<std::size_t>(-e), '0');
-      out.append(d);
-    } else {
-      const auto whole = static_cast<std::size_t>(e);
-      if (r.K <= whole) {
-        out.append(d);
-        out.append(whole - r.K, '0');
-      } else {
-        out.append(d.substr(0, whole));
-        out.push_back('.');
-        out.append(d.substr(whole));
-      }
+      *out++ = '0';
+      *out++ = '.';
+      for (int z = e; z < 0; ++z) *out++ = '0';
+      return std::copy(d, d + r.K, out);
     }
-    return;
+    const auto whole = static_cast<std::size_t>(e);
+    if (r.K <= whole) {
+      out = std::copy(d, d + r.K, out);
+      return std::fill_n(out, whole - r.K, '0');
+    }
+    out = std::copy(d, d + whole, out);
+    *out++ = '.';
+    return std::copy(d + whole, d + r.K, out);
   }
-  out.push_back(d[0]);
+  *out++ = d[0];
   if (r.K > 1) {
-    out.push_back('.');
-    out.append(d.substr(1));
+    *out++ = '.';
+    out = std::copy(d + 1, d + r.K, out);
   }
-  out.push_back('E');
-  AppendInt(out, e - 1);
+  *out++ = 'E';
+  return std::to_chars(out, out + 8, e - 1).ptr;
 }
 
 } // namespace
 
-void AppendReal(std::string& out, double value) {
+char* WriteReal(char* out, double value) {
   if (value == 0.0 || !std::isfinite(value)) {
-    out.push_back('0');
-    return;
+    *out++ = '0';
+    return out;
   }
   RealDigits r;
   if (!FixedRangeDigits(std::fabs(value), r)) GeneralDigits(std::fabs(value), r);
-  AppendDigits(out, value < 0, r);
+  return WriteDigits(out, value < 0, r);
+}
+
+void AppendReal(std::string& out, double value) {
+  char text[RealBytes];
+  out.append(text, WriteReal(text, value));
 }
 
 namespace detail {
@@ -387,7 +407,8 @@ void AppendRealGeneral(std::string& out, double value) {
   }
   RealDigits r;
   GeneralDigits(std::fabs(value), r);
-  AppendDigits(out, value < 0, r);
+  char text[RealBytes];
+  out.append(text, WriteDigits(text, value < 0, r));
 }
 
 } // namespace detail

@@ -44,6 +44,10 @@ void CopyToBuffer(char* buffer, std::string_view text);
 // and any non-finite value, are written as 0 so that no file gets inf/nan.
 void AppendReal(std::string& out, double value);
 std::string FormatReal(double value);
+// The same text written to out, which has room for RealBytes characters;
+// returns the end of what was written.
+inline constexpr std::size_t RealBytes = 32;
+char* WriteReal(char* out, double value);
 namespace detail {
 // The same format by the general method alone, to check the fast one against.
 void AppendRealGeneral(std::string& out, double value);

@@ -3,7 +3,6 @@
 // and the file the host reads back after the run.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "common/FileLayer.h"
 #include "common/MyFunc.h"
@@ -13,7 +12,6 @@ namespace ZizAvodi {
 
 namespace {
 
-constexpr std::size_t MaxLineBytes = 255;
 constexpr std::string_view CommandWords[] = {"ch", "cv", "cs", "cr", "co",
                                              "cp", "ct", "ck", "cz", "c2"};
 
@@ -52,13 +50,7 @@ std::string_view TextKindCommand(std::int32_t kind) {
   return CommandWords[kind];
 }
 
-void AppendOutputLine(std::string_view line) {
-  OutputLine& slot = OutputBuffer.Append();
-  // The cut ignores character boundaries, as the host's own line limit does.
-  const std::size_t n = std::min(line.size(), MaxLineBytes);
-  if (n > 0) std::memcpy(slot.Bytes, line.data(), n);
-  slot.Length = static_cast<std::uint8_t>(n);
-}
+void AppendOutputLine(std::string_view line) { OutputBuffer.Append(line); }
 
 void ResetOutputState() {
   ExchangeState& s = Exchange;
@@ -203,18 +195,15 @@ bool LineIsDrawn(double x1, double y1, double x2, double y2) {
 
 void EmitLine(double x1, double y1, double x2, double y2) {
   if (!LineIsDrawn(x1, y1, x2, y2)) return;
-  // Reused between calls: one line record per segment, and the program has
-  // one thread.
-  static std::string line;
-  line.clear();
-  MyFunc::AppendReal(line, x1);
-  line.push_back(' ');
-  MyFunc::AppendReal(line, y1);
-  line.push_back(' ');
-  MyFunc::AppendReal(line, x2);
-  line.push_back(' ');
-  MyFunc::AppendReal(line, y2);
-  AppendOutputLine(line);
+  char line[4 * MyFunc::RealBytes + 3];
+  char* end = MyFunc::WriteReal(line, x1);
+  *end++ = ' ';
+  end = MyFunc::WriteReal(end, y1);
+  *end++ = ' ';
+  end = MyFunc::WriteReal(end, x2);
+  *end++ = ' ';
+  end = MyFunc::WriteReal(end, y2);
+  AppendOutputLine({line, static_cast<std::size_t>(end - line)});
 }
 
 void EmitArc(double cx, double cy, double radius, double startDegrees, double endDegrees) {
@@ -276,7 +265,11 @@ std::string RenderExchangeFile() {
   std::string out;
   const std::int32_t count = OutputBuffer.Count();
   if (count == 0) return "hq\r\n";
-  out.reserve(static_cast<std::size_t>(count) * 32);
+  // Every line and its line end: the file's size or a little more, so that
+  // the text is never copied as it grows.
+  std::size_t bytes = 0;
+  for (std::int32_t i = 0; i < count; ++i) bytes += OutputBuffer[i].View().size() + 2;
+  out.reserve(bytes);
   for (std::int32_t i = 0; i < count; ++i) {
     const std::string_view line = OutputBuffer[i].View();
     if (!line.empty() && line.back() == '"') {

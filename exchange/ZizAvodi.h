@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "exchange/BlockList.h"
+#include "exchange/OutputLines.h"
 
 namespace ZizAvodi {
 
@@ -250,14 +251,7 @@ struct ExchangeState {
   BlockList<TJwwEntRef> EntityOrder;
 };
 
-// One command line: at most 255 bytes, held in a fixed slot.
-struct OutputLine {
-  std::uint8_t Length = 0;
-  char Bytes[255] = {};
-
-  std::string_view View() const { return {Bytes, Length}; }
-};
-using OutputBufferList = BlockList<OutputLine>;
+using OutputBufferList = OutputLines;
 
 // The module-level state. Must go through ResetExchangeState before use.
 extern ExchangeState Exchange;

@@ -13,7 +13,8 @@
 #     each beside a Windows program of its own kind that does nothing;
 #   - whole native select runs along a generated plan of 10,000 and 100,000
 #     selected centre lines with a two-row wall preset, and their peak
-#     resident memory.
+#     resident memory, each beside a run "2" that reads the same file (timed
+#     side by side in one hyperfine run).
 # Times are medians of several runs (hyperfine). The machine may be shared:
 # the load average at the start goes into the report.
 #
@@ -71,26 +72,39 @@ cpu_ms() { # file command-prefix
 verdict() { awk "BEGIN { print ($1) ? \"yes\" : \"**no**\" }"; }
 
 # The select run along a generated plan, read to write: the host's file is
-# restored before each run. Peak memory is the largest resident size
-# (GNU time's %M, in KiB) of three runs.
+# restored before each run. Beside it, in the same hyperfine run, a run "2"
+# on a copy of the same file (it reads the file and, with no picked points,
+# writes nothing): the floor the select run is measured against. Peak memory
+# is the largest resident size (GNU time's %M, in KiB) of three runs.
 select_ms=()
 select_cpu=()
 select_peak=()
+select_floor=()
+# One plan: folder, generator mode, segments, preset.
+select_plan() {
+  local run="$1" mode="$2" n="$3" preset="$4"
+  mkdir -p "$run" "$run-floor"
+  cp "$native/bin/vomurel" "$run/"
+  cp "$native/bin/vomurel" "$run-floor/"
+  "$native/bin/generate_exchange" "$mode" "$n" "$run/host.txt" >/dev/null
+  "$native/bin/jwhost" preset "$preset" "$run/vomurel.dat" >/dev/null
+  cp "$run/host.txt" "$run/vomurel.dat" "$run-floor/"
+  cp "$run/host.txt" "$run/JWC_TEMP.TXT"
+  "$run/vomurel" select && check_drawn "$run"
+  hyperfine -N --warmup 2 --runs 15 \
+    --prepare "cp $run/host.txt $run/JWC_TEMP.TXT" "$run/vomurel select" \
+    --prepare "cp $run-floor/host.txt $run-floor/JWC_TEMP.TXT" "$run-floor/vomurel 2" \
+    --export-json "$run.json" >&2
+  select_ms+=("$(calc '%.0f' "$(json_field "$run.json" command "$run/vomurel" median) * 1000")")
+  select_cpu+=("$(cpu_ms "$run.json" "$run/vomurel")")
+  select_floor+=("$(calc '%.1f' "$(json_field "$run.json" command "$run-floor/vomurel" median) * 1000")")
+}
 select_runs() {
   local n run
   for n in 10000 100000; do
     step "whole select run, native, plan of $n lines"
     run="$work/select-$n"
-    mkdir -p "$run"
-    cp "$native/bin/vomurel" "$run/"
-    "$native/bin/generate_exchange" --plan "$n" "$run/host.txt" >/dev/null
-    "$native/bin/jwhost" preset tests/bench/walls.preset "$run/vomurel.dat" >/dev/null
-    cp "$run/host.txt" "$run/JWC_TEMP.TXT"
-    "$run/vomurel" select && check_drawn "$run"
-    hyperfine -N --warmup 2 --runs 15 --prepare "cp $run/host.txt $run/JWC_TEMP.TXT" \
-      --export-json "$work/select-$n.json" "$run/vomurel select" >&2
-    select_ms+=("$(calc '%.0f' "$(json_field "$work/select-$n.json" command "$run/vomurel" median) * 1000")")
-    select_cpu+=("$(cpu_ms "$work/select-$n.json" "$run/vomurel")")
+    select_plan "$run" --plan "$n" tests/bench/walls.preset
     local kib=0 k
     for _ in 1 2 3; do
       cp "$run/host.txt" "$run/JWC_TEMP.TXT"
@@ -100,17 +114,7 @@ select_runs() {
     select_peak+=("$(calc '%.1f' "$kib / 1024")")
   done
   step "whole select run, native, plan of 100000 lines in three wall types"
-  run="$work/select-types"
-  mkdir -p "$run"
-  cp "$native/bin/vomurel" "$run/"
-  "$native/bin/generate_exchange" --plan-types 100000 "$run/host.txt" >/dev/null
-  "$native/bin/jwhost" preset tests/bench/walls-types.preset "$run/vomurel.dat" >/dev/null
-  cp "$run/host.txt" "$run/JWC_TEMP.TXT"
-  "$run/vomurel" select && check_drawn "$run"
-  hyperfine -N --warmup 2 --runs 15 --prepare "cp $run/host.txt $run/JWC_TEMP.TXT" \
-    --export-json "$work/select-types.json" "$run/vomurel select" >&2
-  select_ms+=("$(calc '%.0f' "$(json_field "$work/select-types.json" command "$run/vomurel" median) * 1000")")
-  select_cpu+=("$(cpu_ms "$work/select-types.json" "$run/vomurel")")
+  select_plan "$work/select-types" --plan-types 100000 tests/bench/walls-types.preset
 }
 # The run must have drawn: line records (four numbers) in the file.
 check_drawn() {
@@ -120,15 +124,19 @@ check_drawn() {
   fi
 }
 select_rows() {
-  local ratio
+  local ratio floor=()
+  local i
+  for i in 0 1 2; do
+    floor+=("$(calc '%.1f' "${select_ms[$i]} / ${select_floor[$i]}")")
+  done
   ratio="$(calc '%.1f' "${select_ms[1]} / ${select_ms[0]}")"
-  echo "| Whole select run, native, plan of 10,000 lines, two rows | ${select_ms[0]} ms (CPU ${select_cpu[0]} ms) | peak resident ${select_peak[0]} MiB | | |"
-  echo "| Whole select run, native, plan of 100,000 lines, two rows | ${select_ms[1]} ms (CPU ${select_cpu[1]} ms) | peak resident ${select_peak[1]} MiB | < 1 s | $(verdict "${select_ms[1]} < 1000") |"
-  echo "| Select run, 100,000 lines against 10,000 | $ratio × | | < 15 × | $(verdict "$ratio < 15") |"
-  echo "| Peak resident memory, select run of 100,000 lines | ${select_peak[1]} MiB | | < 200 MB | $(verdict "${select_peak[1]} * 1048576 < 200e6") |"
+  echo "| Whole select run, native, plan of 10,000 lines, two rows | ${select_ms[0]} ms (CPU ${select_cpu[0]} ms) | run \"2\" on the same file: ${select_floor[0]} ms (${floor[0]} ×); peak resident ${select_peak[0]} MiB | | |"
+  echo "| Whole select run, native, plan of 100,000 lines, two rows | ${select_ms[1]} ms (CPU ${select_cpu[1]} ms) | run \"2\" on the same file: ${select_floor[1]} ms; peak resident ${select_peak[1]} MiB | ≤ 6 × run \"2\" (${floor[1]} ×) | $(verdict "${floor[1]} <= 6") |"
+  echo "| Select run, 100,000 lines against 10,000 | $ratio × | | < 12 × | $(verdict "$ratio < 12") |"
+  echo "| Peak resident memory, select run of 100,000 lines | ${select_peak[1]} MiB | | < 120 MB | $(verdict "${select_peak[1]} * 1048576 < 120e6") |"
   local typed
   typed="$(calc '%.2f' "${select_ms[2]} / ${select_ms[1]}")"
-  echo "| Whole select run, native, the 100,000 lines in three wall types, a tenth unclaimed | ${select_ms[2]} ms (CPU ${select_cpu[2]} ms), $typed × one type | | < 1.2 × | $(verdict "$typed < 1.2") |"
+  echo "| Whole select run, native, the 100,000 lines in three wall types, a tenth unclaimed | ${select_ms[2]} ms (CPU ${select_cpu[2]} ms), $typed × one type | run \"2\" on the same file: ${select_floor[2]} ms (${floor[2]} ×) | < 1.2 × | $(verdict "$typed < 1.2") |"
 }
 
 if [ "$only" = select ]; then

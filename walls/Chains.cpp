@@ -1,6 +1,7 @@
 // Nodes are found through a hash of grid cells, so that joining end points
-// stays linear in the number of lines however large the selection; every
-// other step walks arrays indexed by node or by arm. An arm is one end of a
+// stays linear in the number of lines however large the selection; the hash
+// tables are flat arrays probed in turn. Every other step walks arrays
+// indexed by node or by arm. An arm is one end of a
 // kept line: arm 2k is the start of kept line k, arm 2k + 1 its end.
 #include "walls/Chains.h"
 
@@ -8,8 +9,6 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace Walls {
 
@@ -31,10 +30,67 @@ std::int64_t CellOf(double v) {
   return static_cast<std::int64_t>(q);
 }
 
+// A hash table of 64-bit keys to non-negative ints: linear probing in a
+// power-of-two array at most half full.
+class FlatTable {
+ public:
+  explicit FlatTable(std::size_t entries) {
+    std::size_t size = 16;
+    while (size < 2 * entries) size *= 2;
+    slots_.assign(size, {0, -1});
+    mask_ = size - 1;
+  }
+
+  // The value stored under key, or -1.
+  int Find(std::uint64_t key) const {
+    for (std::size_t i = Home(key);; i = (i + 1) & mask_) {
+      const Slot& s = slots_[i];
+      if (s.Value < 0 || s.Key == key) return s.Value;
+    }
+  }
+
+  // The value under key, stored as value first when there was none.
+  int& FindOrAdd(std::uint64_t key, int value) {
+    if (2 * (count_ + 1) > slots_.size()) Grow();
+    for (std::size_t i = Home(key);; i = (i + 1) & mask_) {
+      Slot& s = slots_[i];
+      if (s.Value < 0) {
+        s = {key, value};
+        ++count_;
+        return s.Value;
+      }
+      if (s.Key == key) return s.Value;
+    }
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t Key;
+    int Value;
+  };
+
+  std::size_t Home(std::uint64_t key) const {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask_;
+  }
+
+  void Grow() {
+    std::vector<Slot> old(slots_.size() * 2, Slot{0, -1});
+    old.swap(slots_);
+    mask_ = slots_.size() - 1;
+    count_ = 0;
+    for (const Slot& s : old) {
+      if (s.Value >= 0) FindOrAdd(s.Key, s.Value);
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t mask_ = 0;
+  std::size_t count_ = 0;
+};
+
 class NodeGrid {
  public:
-  explicit NodeGrid(std::size_t endPoints) {
-    heads_.reserve(endPoints);
+  explicit NodeGrid(std::size_t endPoints) : heads_(endPoints) {
     Nodes.reserve(endPoints);
     nextInCell_.reserve(endPoints);
   }
@@ -43,12 +99,18 @@ class NodeGrid {
   int NodeAt(const Point& p) {
     const std::int64_t cx = CellOf(p.X);
     const std::int64_t cy = CellOf(p.Y);
+    // Only cells within Reach of p can hold a node within the join
+    // distance (a node's offset along each axis is at most the distance,
+    // and rounding to the doubles keeps that order): most points look in
+    // their own cell only.
+    const std::int64_t x0 = CellOf(p.X - Reach);
+    const std::int64_t x1 = CellOf(p.X + Reach);
+    const std::int64_t y0 = CellOf(p.Y - Reach);
+    const std::int64_t y1 = CellOf(p.Y + Reach);
     int found = -1;
-    for (std::int64_t i = -1; i <= 1; ++i) {
-      for (std::int64_t j = -1; j <= 1; ++j) {
-        const auto head = heads_.find(Key(cx + i, cy + j));
-        if (head == heads_.end()) continue;
-        for (int n = head->second; n >= 0; n = nextInCell_[static_cast<std::size_t>(n)]) {
+    for (std::int64_t i = x0; i <= x1; ++i) {
+      for (std::int64_t j = y0; j <= y1; ++j) {
+        for (int n = heads_.Find(Key(i, j)); n >= 0; n = nextInCell_[static_cast<std::size_t>(n)]) {
           const Point& q = Nodes[static_cast<std::size_t>(n)];
           if ((found < 0 || n < found) &&
               MyFunc::PointDistance(p.X, p.Y, q.X, q.Y) <= MyFunc::JoinTolerance) {
@@ -60,20 +122,22 @@ class NodeGrid {
     if (found >= 0) return found;
     const int made = static_cast<int>(Nodes.size());
     Nodes.push_back(p);
-    auto [head, fresh] = heads_.try_emplace(Key(cx, cy), made);
-    nextInCell_.push_back(fresh ? -1 : head->second);
-    head->second = made;
+    int& head = heads_.FindOrAdd(Key(cx, cy), made);
+    nextInCell_.push_back(head == made ? -1 : head);
+    head = made;
     return made;
   }
 
   std::vector<Point> Nodes;
 
  private:
+  static constexpr double Reach = 2 * MyFunc::JoinTolerance;
+
   // Cells whose keys collide merely share a list.
   static std::uint64_t Key(std::int64_t cx, std::int64_t cy) {
     return static_cast<std::uint64_t>(cx) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(cy);
   }
-  std::unordered_map<std::uint64_t, int> heads_;
+  FlatTable heads_;
   std::vector<int> nextInCell_;
 };
 
@@ -306,8 +370,7 @@ std::vector<Chain> ChainElements(const std::vector<MyFunc::Segment>& segments,
   NodeGrid grid((segments.size() + arcs.size()) * 2);
   std::vector<Kept> kept;
   kept.reserve(segments.size() + arcs.size());
-  std::unordered_set<std::uint64_t> drawn;
-  drawn.reserve(segments.size());
+  FlatTable drawn(segments.size());
   for (std::size_t i = 0; i < segments.size(); ++i) {
     const MyFunc::Segment& s = segments[i];
     const int a = grid.NodeAt(s.A);
@@ -316,7 +379,7 @@ std::vector<Chain> ChainElements(const std::vector<MyFunc::Segment>& segments,
     // A line drawn twice, either way round, is one wall.
     const auto low = static_cast<std::uint64_t>(std::min(a, b));
     const auto high = static_cast<std::uint64_t>(std::max(a, b));
-    if (!drawn.insert(low << 32 | high).second) continue;
+    if (drawn.FindOrAdd(low << 32 | high, static_cast<int>(i)) != static_cast<int>(i)) continue;
     kept.push_back({a, b, i < types.size() ? types[i] : 0});
   }
   for (std::size_t i = 0; i < arcs.size(); ++i) {

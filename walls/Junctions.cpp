@@ -1,8 +1,9 @@
-// Candidate bands of a line come from an R-tree over the quads' bounding
+// Candidate bands of a line come from an index over the quads' bounding
 // boxes (grown by ClipTolerance, so that a point on a face still finds its
-// quad), loaded in one pass. Every test on the candidates is order-free (the
-// cuts are sorted, "inside" is "inside any"), so the bytes do not depend on
-// the order in which the tree hands them out.
+// quad). Every test on the candidates is order-free (the cuts are sorted,
+// "inside" is "inside any"), so the bytes do not depend on the order in
+// which the index hands them out. The scratch arrays live in the sink and
+// are reused line after line.
 //
 // Arcs are handled without trigonometry: a cut is a point on the circle,
 // pieces are ordered by their angle from the arc's start through a cosine
@@ -11,30 +12,19 @@
 // through DirectionDegrees, so every build writes the same digits.
 #include "walls/Junctions.h"
 
-#include "walls/Sectors.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 #include <utility>
 
-#include <boost/geometry/geometries/box.hpp>
-#include <boost/geometry/geometries/point.hpp>
-#include <boost/geometry/index/rtree.hpp>
+#include "walls/BoxIndex.h"
+#include "walls/Sectors.h"
 
 namespace Walls {
-
-namespace bg = boost::geometry;
-namespace bgi = boost::geometry::index;
 
 namespace {
 
 using MyFunc::Point;
-
-using IndexPoint = bg::model::point<double, 2, bg::cs::cartesian>;
-using IndexBox = bg::model::box<IndexPoint>;
-using IndexEntry = std::pair<IndexBox, std::uint32_t>;
 
 Point Minus(const Point& a, const Point& b) { return {a.X - b.X, a.Y - b.Y}; }
 double Cross(const Point& a, const Point& b) { return a.X * b.Y - a.Y * b.X; }
@@ -77,12 +67,16 @@ double CrossingParameter(const Point& from, const Point& r, const Point& e0, con
 
 // The quad's bounding box grown by ClipTolerance: no point outside it is
 // inside the quad or on one of its edges.
-IndexBox GrownBox(const BandQuad& q) {
+Box GrownBox(const BandQuad& q) {
   constexpr double grow = MyFunc::ClipTolerance;
-  return {{std::min({q.A.X, q.B.X, q.C.X, q.D.X}) - grow,
-           std::min({q.A.Y, q.B.Y, q.C.Y, q.D.Y}) - grow},
-          {std::max({q.A.X, q.B.X, q.C.X, q.D.X}) + grow,
-           std::max({q.A.Y, q.B.Y, q.C.Y, q.D.Y}) + grow}};
+  return {
+      std::min({q.A.X, q.B.X, q.C.X, q.D.X}) - grow, std::min({q.A.Y, q.B.Y, q.C.Y, q.D.Y}) - grow,
+      std::max({q.A.X, q.B.X, q.C.X, q.D.X}) + grow, std::max({q.A.Y, q.B.Y, q.C.Y, q.D.Y}) + grow};
+}
+
+Box BoxOf(const Point& from, const Point& to) {
+  return {std::min(from.X, to.X), std::min(from.Y, to.Y), std::max(from.X, to.X),
+          std::max(from.Y, to.Y)};
 }
 
 template <typename Visit>
@@ -94,8 +88,9 @@ void ForEachEdge(const BandQuad& q, Visit visit) {
 }
 
 // Inclusive ranges [first, last] of kept pieces, merged.
-std::vector<std::pair<std::size_t, std::size_t>> KeptRuns(const std::vector<bool>& removed) {
-  std::vector<std::pair<std::size_t, std::size_t>> runs;
+void KeptRuns(const std::vector<char>& removed,
+              std::vector<std::pair<std::size_t, std::size_t>>& runs) {
+  runs.clear();
   for (std::size_t i = 0; i < removed.size(); ++i) {
     if (removed[i]) continue;
     if (!runs.empty() && runs.back().second + 1 == i) {
@@ -104,7 +99,6 @@ std::vector<std::pair<std::size_t, std::size_t>> KeptRuns(const std::vector<bool
       runs.emplace_back(i, i);
     }
   }
-  return runs;
 }
 
 } // namespace
@@ -139,14 +133,13 @@ std::vector<BandQuad> BandQuads(const std::vector<Chain>& chains,
   return quads;
 }
 
-bool StrictlyInside(const Point& p, const BandQuad& q) {
+namespace {
+
+// StrictlyInside with the quad's grown box already at hand.
+bool StrictlyInsideBoxed(const Point& p, const BandQuad& q, const Box& box) {
   constexpr double clip = MyFunc::ClipTolerance;
   // Far outside the quad's box: neither inside nor near an edge.
-  const IndexBox box = GrownBox(q);
-  if (p.X < box.min_corner().get<0>() || p.X > box.max_corner().get<0>() ||
-      p.Y < box.min_corner().get<1>() || p.Y > box.max_corner().get<1>()) {
-    return false;
-  }
+  if (p.X < box.MinX || p.X > box.MaxX || p.Y < box.MinY || p.Y > box.MaxY) return false;
   if (SegmentDistance(p, q.A, q.B) <= clip || SegmentDistance(p, q.C, q.D) <= clip ||
       (q.OuterDA && SegmentDistance(p, q.D, q.A) <= clip) ||
       (q.OuterBC && SegmentDistance(p, q.B, q.C) <= clip)) {
@@ -156,8 +149,6 @@ bool StrictlyInside(const Point& p, const BandQuad& q) {
   if (EvenOddInside(p, ring)) return true;
   return SegmentDistance(p, q.B, q.C) <= clip || SegmentDistance(p, q.D, q.A) <= clip;
 }
-
-namespace {
 
 // Inside the quad or within ClipTolerance of any of its edges.
 bool Covered(const Point& p, const BandQuad& q) {
@@ -170,70 +161,99 @@ bool Covered(const Point& p, const BandQuad& q) {
 
 } // namespace
 
+bool StrictlyInside(const Point& p, const BandQuad& q) {
+  return StrictlyInsideBoxed(p, q, GrownBox(q));
+}
+
 class ClippingSink::Index {
  public:
   explicit Index(std::vector<BandQuad> quads) : quads_(std::move(quads)) {
-    std::vector<IndexEntry> entries;
+    std::vector<BoxIndex::Entry> entries;
     entries.reserve(quads_.size());
+    boxes_.resize(quads_.size());
+    chains_.resize(quads_.size());
     for (std::size_t i = 0; i < quads_.size(); ++i) {
       const BandQuad& q = quads_[i];
+      chains_[i] = q.Chain;
       // A band with a corner at infinity bounds nothing that can be drawn.
       if (!(Finite(q.A) && Finite(q.B) && Finite(q.C) && Finite(q.D))) continue;
-      entries.emplace_back(GrownBox(q), static_cast<std::uint32_t>(i));
+      boxes_[i] = GrownBox(q);
+      entries.push_back({boxes_[i], static_cast<std::uint32_t>(i)});
     }
-    tree_ = Tree(entries.begin(), entries.end()); // bulk loading packs the tree
+    index_ = BoxIndex(std::move(entries));
   }
 
-  bool Empty() const { return tree_.empty(); }
+  bool Empty() const { return index_.Empty(); }
 
   // The quads of other chains than chain whose boxes meet the region.
-  template <typename Region>
-  const std::vector<const BandQuad*>& Near(const Region& region, int chain) {
+  const std::vector<std::uint32_t>& Near(const Box& region, int chain) {
     found_.clear();
     near_.clear();
-    tree_.query(bgi::intersects(region), std::back_inserter(found_));
-    for (const IndexEntry& e : found_) {
-      const BandQuad& q = quads_[e.second];
-      if (q.Chain != chain) near_.push_back(&q);
+    index_.Query(region, found_);
+    for (const std::uint32_t i : found_) {
+      if (chains_[i] != chain) near_.push_back(i);
     }
     return near_;
   }
 
+  const BandQuad& Quad(std::uint32_t i) const { return quads_[i]; }
+
+  bool InsideAny(const Point& p, const std::vector<std::uint32_t>& near) const {
+    return std::any_of(near.begin(), near.end(), [&](std::uint32_t i) {
+      return StrictlyInsideBoxed(p, quads_[i], boxes_[i]);
+    });
+  }
+
+  // 0, the parameters along from + t r in (0, 1) where it crosses an edge
+  // of the quads, and 1; sorted, each once.
+  const std::vector<double>& Cuts(const Point& from, const Point& r,
+                                  const std::vector<std::uint32_t>& near) {
+    cuts_.clear();
+    cuts_.push_back(0.0);
+    for (const std::uint32_t i : near) {
+      ForEachEdge(quads_[i], [&](const Point& e0, const Point& e1) {
+        const double t = CrossingParameter(from, r, e0, e1);
+        if (t > 0.0 && t < 1.0) cuts_.push_back(t);
+      });
+    }
+    cuts_.push_back(1.0);
+    std::sort(cuts_.begin(), cuts_.end());
+    cuts_.erase(std::unique(cuts_.begin(), cuts_.end()), cuts_.end());
+    return cuts_;
+  }
+
+  // One flag per piece between neighbouring cuts, and the kept runs.
+  std::vector<char> Removed;
+  std::vector<std::pair<std::size_t, std::size_t>> Runs;
+
  private:
-  using Tree = bgi::rtree<IndexEntry, bgi::rstar<16>>;
   std::vector<BandQuad> quads_;
-  Tree tree_;
-  std::vector<IndexEntry> found_;
-  std::vector<const BandQuad*> near_;
+  std::vector<Box> boxes_;
+  std::vector<int> chains_; // the quads' chains, compact for the filter
+  BoxIndex index_;
+  std::vector<std::uint32_t> found_;
+  std::vector<std::uint32_t> near_;
+  std::vector<double> cuts_;
 };
 
 namespace {
-
-bool InsideAny(const Point& p, const std::vector<const BandQuad*>& quads) {
-  return std::any_of(quads.begin(), quads.end(),
-                     [&](const BandQuad* q) { return StrictlyInside(p, *q); });
-}
 
 bool InsideAny(const Point& p, const std::vector<const BandSector*>& sectors) {
   return std::any_of(sectors.begin(), sectors.end(),
                      [&](const BandSector* s) { return StrictlyInside(p, *s); });
 }
 
-// 0, the parameters along from + t r in (0, 1) where it crosses an edge of
-// the quads, and 1; sorted, each once.
-std::vector<double> Cuts(const Point& from, const Point& r,
-                         const std::vector<const BandQuad*>& near) {
-  std::vector<double> cuts{0.0};
-  for (const BandQuad* q : near) {
-    ForEachEdge(*q, [&](const Point& e0, const Point& e1) {
-      const double t = CrossingParameter(from, r, e0, e1);
-      if (t > 0.0 && t < 1.0) cuts.push_back(t);
-    });
-  }
-  cuts.push_back(1.0);
-  std::sort(cuts.begin(), cuts.end());
-  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-  return cuts;
+// The cuts with those of the sectors added, sorted, each once.
+const std::vector<double>& WithSectorCuts(const std::vector<double>& cuts, const Point& from,
+                                          const Point& r,
+                                          const std::vector<const BandSector*>& sectors,
+                                          std::vector<double>& merged) {
+  if (sectors.empty()) return cuts;
+  merged = cuts;
+  for (const BandSector* sector : sectors) LineCuts(from, r, *sector, merged);
+  std::sort(merged.begin(), merged.end());
+  merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
+  return merged;
 }
 
 } // namespace
@@ -247,6 +267,11 @@ ClippingSink::ClippingSink(std::vector<BandQuad> quads, std::vector<BandSector> 
       sectors_(std::make_unique<SectorIndex>(std::move(sectors))),
       out_(out) {}
 
+const std::vector<const BandSector*>& ClippingSink::NearSectors(double minX, double minY,
+                                                                double maxX, double maxY) {
+  return sectors_->Near(minX, minY, maxX, maxY, chain_);
+}
+
 ClippingSink::~ClippingSink() = default;
 
 void ClippingSink::BeginRow(int row, const Settings::LineRow& line) { out_.BeginRow(row, line); }
@@ -257,41 +282,38 @@ void ClippingSink::Line(const Point& from, const Point& to) {
     return;
   }
   // The line's box, not the line: a box test is far cheaper than a segment
-  // test inside the tree, and the cuts sort out the few extra candidates.
-  const IndexBox box{{std::min(from.X, to.X), std::min(from.Y, to.Y)},
-                     {std::max(from.X, to.X), std::max(from.Y, to.Y)}};
-  const auto& near = index_->Near(box, chain_);
-  const auto& sectors = NearSectors(box.min_corner().get<0>(), box.min_corner().get<1>(),
-                                    box.max_corner().get<0>(), box.max_corner().get<1>());
+  // test, and the cuts sort out the few extra candidates.
+  const Box box = BoxOf(from, to);
+  const std::vector<std::uint32_t>& near = index_->Near(box, chain_);
+  const auto& sectors = NearSectors(box.MinX, box.MinY, box.MaxX, box.MaxY);
   if (near.empty() && sectors.empty()) {
     out_.Line(from, to);
     return;
   }
   const Point r = Minus(to, from);
-  std::vector<double> cuts = Cuts(from, r, near);
-  if (!sectors.empty()) {
-    for (const BandSector* sector : sectors) LineCuts(from, r, *sector, cuts);
-    std::sort(cuts.begin(), cuts.end());
-    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-  }
+  std::vector<double> merged;
+  const std::vector<double>& cuts =
+      WithSectorCuts(index_->Cuts(from, r, near), from, r, sectors, merged);
 
   const auto at = [&](double t) -> Point {
     if (t == 0.0) return from;
     if (t == 1.0) return to;
     return {from.X + t * r.X, from.Y + t * r.Y};
   };
-  std::vector<bool> removed(cuts.size() - 1);
+  std::vector<char>& removed = index_->Removed;
+  removed.assign(cuts.size() - 1, 0);
   bool anyRemoved = false;
   for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
     const Point middle = at((cuts[i] + cuts[i + 1]) / 2);
-    removed[i] = InsideAny(middle, near) || InsideAny(middle, sectors);
-    anyRemoved = anyRemoved || removed[i];
+    removed[i] = static_cast<char>(index_->InsideAny(middle, near) || InsideAny(middle, sectors));
+    anyRemoved = anyRemoved || removed[i] != 0;
   }
   if (!anyRemoved) {
     out_.Line(from, to);
     return;
   }
-  for (const auto& [first, last] : KeptRuns(removed)) {
+  KeptRuns(removed, index_->Runs);
+  for (const auto& [first, last] : index_->Runs) {
     const Point a = at(cuts[first]);
     const Point b = at(cuts[last + 1]);
     if (MyFunc::PointDistance(a.X, a.Y, b.X, b.Y) > MyFunc::TinyPieceTolerance) out_.Line(a, b);
@@ -300,33 +322,31 @@ void ClippingSink::Line(const Point& from, const Point& to) {
 
 std::vector<MyFunc::Segment> ClippingSink::Uncovered(const Point& from, const Point& to) {
   if (!Finite(from) || !Finite(to)) return {};
-  const IndexBox box{{std::min(from.X, to.X), std::min(from.Y, to.Y)},
-                     {std::max(from.X, to.X), std::max(from.Y, to.Y)}};
-  const auto& near = index_->Near(box, chain_);
-  const auto& sectors = NearSectors(box.min_corner().get<0>(), box.min_corner().get<1>(),
-                                    box.max_corner().get<0>(), box.max_corner().get<1>());
+  const Box box = BoxOf(from, to);
+  const std::vector<std::uint32_t>& near = index_->Near(box, chain_);
+  const auto& sectors = NearSectors(box.MinX, box.MinY, box.MaxX, box.MaxY);
   const Point r = Minus(to, from);
-  std::vector<double> cuts = Cuts(from, r, near);
-  if (!sectors.empty()) {
-    for (const BandSector* sector : sectors) LineCuts(from, r, *sector, cuts);
-    std::sort(cuts.begin(), cuts.end());
-    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-  }
+  std::vector<double> merged;
+  const std::vector<double>& cuts =
+      WithSectorCuts(index_->Cuts(from, r, near), from, r, sectors, merged);
   const auto at = [&](double t) -> Point {
     if (t == 0.0) return from;
     if (t == 1.0) return to;
     return {from.X + t * r.X, from.Y + t * r.Y};
   };
-  std::vector<bool> removed(cuts.size() - 1);
+  std::vector<char>& removed = index_->Removed;
+  removed.assign(cuts.size() - 1, 0);
   for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
     const Point middle = at((cuts[i] + cuts[i + 1]) / 2);
-    removed[i] = std::any_of(near.begin(), near.end(),
-                             [&](const BandQuad* q) { return Covered(middle, *q); }) ||
-                 std::any_of(sectors.begin(), sectors.end(),
-                             [&](const BandSector* sector) { return Covered(middle, *sector); });
+    removed[i] = static_cast<char>(
+        std::any_of(near.begin(), near.end(),
+                    [&](std::uint32_t q) { return Covered(middle, index_->Quad(q)); }) ||
+        std::any_of(sectors.begin(), sectors.end(),
+                    [&](const BandSector* sector) { return Covered(middle, *sector); }));
   }
   std::vector<MyFunc::Segment> pieces;
-  for (const auto& [first, last] : KeptRuns(removed)) {
+  KeptRuns(removed, index_->Runs);
+  for (const auto& [first, last] : index_->Runs) {
     const Point a = at(cuts[first]);
     const Point b = at(cuts[last + 1]);
     if (MyFunc::PointDistance(a.X, a.Y, b.X, b.Y) > MyFunc::TinyPieceTolerance) {
@@ -334,11 +354,6 @@ std::vector<MyFunc::Segment> ClippingSink::Uncovered(const Point& from, const Po
     }
   }
   return pieces;
-}
-
-const std::vector<const BandSector*>& ClippingSink::NearSectors(double minX, double minY,
-                                                                double maxX, double maxY) {
-  return sectors_->Near(minX, minY, maxX, maxY, chain_);
 }
 
 // Any arc or whole circle among sector bands: cuts ordered by their angle
@@ -350,10 +365,10 @@ void ClippingSink::WideArc(const MultiLine::CornerArc& arc) {
     out_.Arc(arc);
     return;
   }
-  const IndexBox box{{c.X - radius, c.Y - radius}, {c.X + radius, c.Y + radius}};
-  const auto& near = index_->Near(box, chain_);
-  const auto& sectors = NearSectors(box.min_corner().get<0>(), box.min_corner().get<1>(),
-                                    box.max_corner().get<0>(), box.max_corner().get<1>());
+  const Box box{c.X - radius, c.Y - radius, c.X + radius, c.Y + radius};
+  // A copy: the quads' scratch list is reused by the tests below.
+  const std::vector<std::uint32_t> near = index_->Near(box, chain_);
+  const auto& sectors = NearSectors(box.MinX, box.MinY, box.MaxX, box.MaxY);
   if (near.empty() && sectors.empty()) {
     out_.Arc(arc);
     return;
@@ -361,7 +376,7 @@ void ClippingSink::WideArc(const MultiLine::CornerArc& arc) {
   const double start = arc.Full ? 0.0 : arc.StartDegrees;
   const double sweep = arc.Full ? 360.0 : MyFunc::SweepDegrees(arc.StartDegrees, arc.EndDegrees);
   std::vector<Point> points;
-  for (const BandQuad* q : near) CirclePoints(c, radius, *q, points);
+  for (const std::uint32_t q : near) CirclePoints(c, radius, index_->Quad(q), points);
   for (const BandSector* sector : sectors) CirclePoints(c, radius, *sector, points);
   // (angle from the start, point), within the arc, each angle once.
   std::vector<std::pair<double, Point>> cuts;
@@ -380,7 +395,7 @@ void ClippingSink::WideArc(const MultiLine::CornerArc& arc) {
              cuts.end());
   const auto inside = [&](double key) {
     const Point m = MyFunc::PointOnCircle(c, radius, start + key);
-    return InsideAny(m, near) || InsideAny(m, sectors);
+    return index_->InsideAny(m, near) || InsideAny(m, sectors);
   };
   const auto piece = [&](double from, double to, const Point& a, const Point& b) {
     if (!(MyFunc::PointDistance(a.X, a.Y, b.X, b.Y) > MyFunc::TinyPieceTolerance)) return;
@@ -437,18 +452,20 @@ void ClippingSink::WideArc(const MultiLine::CornerArc& arc) {
   std::vector<std::pair<double, Point>> ends{{0.0, arc.From}};
   ends.insert(ends.end(), cuts.begin(), cuts.end());
   ends.emplace_back(sweep, arc.To);
-  std::vector<bool> removed(ends.size() - 1);
+  std::vector<char> removed(ends.size() - 1);
   bool anyRemoved = false;
   for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
-    removed[i] = inside((ends[i].first + ends[i + 1].first) / 2);
-    anyRemoved = anyRemoved || removed[i];
+    removed[i] = static_cast<char>(inside((ends[i].first + ends[i + 1].first) / 2));
+    anyRemoved = anyRemoved || removed[i] != 0;
   }
   if (!anyRemoved) {
     out_.Arc(arc);
     return;
   }
   const std::size_t lastEnd = ends.size() - 1;
-  for (const auto& [first, last] : KeptRuns(removed)) {
+  std::vector<std::pair<std::size_t, std::size_t>> runs;
+  KeptRuns(removed, runs);
+  for (const auto& [first, last] : runs) {
     const Point& a = ends[first].second;
     const Point& b = ends[last + 1].second;
     piece(first == 0 ? arc.StartDegrees : angleOf(a),
@@ -468,8 +485,8 @@ void ClippingSink::Arc(const MultiLine::CornerArc& arc) {
     out_.Arc(arc);
     return;
   }
-  const auto& near =
-      index_->Near(IndexBox{{c.X - radius, c.Y - radius}, {c.X + radius, c.Y + radius}}, chain_);
+  const std::vector<std::uint32_t>& near =
+      index_->Near(Box{c.X - radius, c.Y - radius, c.X + radius, c.Y + radius}, chain_);
   if (near.empty()) {
     out_.Arc(arc);
     return;
@@ -484,8 +501,8 @@ void ClippingSink::Arc(const MultiLine::CornerArc& arc) {
   // Cut points with their order key: minus the cosine of the angle from
   // the start, scaled by the radius squared.
   std::vector<std::pair<double, Point>> cuts;
-  for (const BandQuad* q : near) {
-    ForEachEdge(*q, [&](const Point& e0, const Point& e1) {
+  for (const std::uint32_t q : near) {
+    ForEachEdge(index_->Quad(q), [&](const Point& e0, const Point& e1) {
       const Point s = Minus(e1, e0);
       const Point w = Minus(e0, c);
       const double a = Dot(s, s);
@@ -518,7 +535,8 @@ void ClippingSink::Arc(const MultiLine::CornerArc& arc) {
   }
   ends.push_back(end);
 
-  std::vector<bool> removed(ends.size() - 1);
+  std::vector<char>& removed = index_->Removed;
+  removed.assign(ends.size() - 1, 0);
   bool anyRemoved = false;
   for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
     const Point sum{ends[i].X + ends[i + 1].X - 2.0 * c.X, ends[i].Y + ends[i + 1].Y - 2.0 * c.Y};
@@ -526,15 +544,16 @@ void ClippingSink::Arc(const MultiLine::CornerArc& arc) {
     const Point middle = length > 0.0
                              ? Point{c.X + radius * sum.X / length, c.Y + radius * sum.Y / length}
                              : ends[i];
-    removed[i] = InsideAny(middle, near);
-    anyRemoved = anyRemoved || removed[i];
+    removed[i] = static_cast<char>(index_->InsideAny(middle, near));
+    anyRemoved = anyRemoved || removed[i] != 0;
   }
   if (!anyRemoved) {
     out_.Arc(arc);
     return;
   }
   const std::size_t lastEnd = ends.size() - 1;
-  for (const auto& [first, last] : KeptRuns(removed)) {
+  KeptRuns(removed, index_->Runs);
+  for (const auto& [first, last] : index_->Runs) {
     const Point& a = ends[first];
     const Point& b = ends[last + 1];
     if (!(MyFunc::PointDistance(a.X, a.Y, b.X, b.Y) > MyFunc::TinyPieceTolerance)) continue;

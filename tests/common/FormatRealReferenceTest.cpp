@@ -219,3 +219,16 @@ TEST(FormatRealReference, MillionRandomDoubles) {
 }
 
 } // namespace
+
+// Every count of trailing zeros in the 15 rounded digits (14 down to none),
+// at every position of the decimal point the fixed notation has.
+TEST(FormatRealReference, EveryCountOfTrailingZeros) {
+  const std::string digits = "987654321987654";
+  for (std::size_t k = 1; k <= digits.size(); ++k) {
+    for (int e = -4; e <= 14; ++e) {
+      const double v = Parse(digits.substr(0, k) + "e" + std::to_string(e - static_cast<int>(k)));
+      ExpectReference(v);
+      ExpectReference(-v);
+    }
+  }
+}

@@ -1,0 +1,149 @@
+#include "walls/BoxIndex.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Walls {
+
+namespace {
+
+// Grid cells per box at most, and list entries per box at most, before the
+// cells grow: both keep memory linear in the boxes.
+constexpr double CellsPerBox = 2.0;
+constexpr double EntriesPerBox = 4.0;
+constexpr double SpareCells = 16.0;
+
+// The middle of the boxes' larger sides: a cell about one box across.
+double TypicalSize(const std::vector<BoxIndex::Entry>& entries) {
+  std::vector<double> sizes;
+  sizes.reserve(entries.size());
+  for (const BoxIndex::Entry& e : entries) {
+    sizes.push_back(std::max(e.Bounds.MaxX - e.Bounds.MinX, e.Bounds.MaxY - e.Bounds.MinY));
+  }
+  const auto middle = sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2);
+  std::nth_element(sizes.begin(), middle, sizes.end());
+  return *middle;
+}
+
+} // namespace
+
+BoxIndex::BoxIndex(std::vector<Entry> entries) : entries_(std::move(entries)) {
+  cellStart_.assign(2, 0);
+  if (entries_.empty()) return;
+  Box all = entries_.front().Bounds;
+  for (const Entry& e : entries_) {
+    all.MinX = std::min(all.MinX, e.Bounds.MinX);
+    all.MinY = std::min(all.MinY, e.Bounds.MinY);
+    all.MaxX = std::max(all.MaxX, e.Bounds.MaxX);
+    all.MaxY = std::max(all.MaxY, e.Bounds.MaxY);
+  }
+  originX_ = all.MinX;
+  originY_ = all.MinY;
+  const double width = all.MaxX - all.MinX;
+  const double height = all.MaxY - all.MinY;
+  const auto n = static_cast<double>(entries_.size());
+  // An extent beyond the doubles (boxes near both ends of the range) gets
+  // one cell: a list to walk, still exact.
+  if (std::isfinite(width) && std::isfinite(height) && std::max(width, height) > 0.0) {
+    double cell = TypicalSize(entries_);
+    if (!(cell > 0.0)) cell = std::max(width, height) / std::sqrt(n);
+    for (;;) {
+      const double columns = std::floor(width / cell) + 1.0;
+      const double rows = std::floor(height / cell) + 1.0;
+      if (columns * rows > CellsPerBox * n + SpareCells) {
+        cell *= std::max(1.25, std::sqrt(columns * rows / (CellsPerBox * n + SpareCells)));
+        continue;
+      }
+      columns_ = static_cast<int>(columns);
+      rows_ = static_cast<int>(rows);
+      scaleX_ = 1.0 / cell;
+      scaleY_ = 1.0 / cell;
+      double listed = 0.0;
+      for (const Entry& e : entries_) {
+        listed += static_cast<double>(Column(e.Bounds.MaxX) - Column(e.Bounds.MinX) + 1) *
+                  static_cast<double>(Row(e.Bounds.MaxY) - Row(e.Bounds.MinY) + 1);
+      }
+      if (listed <= EntriesPerBox * n + SpareCells || (columns_ == 1 && rows_ == 1)) break;
+      cell *= 2.0;
+    }
+  }
+  const auto cells = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
+  const auto cellOf = [&](int column, int row) {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+           static_cast<std::size_t>(column);
+  };
+  // Entries in the order of their first cells, so that the entries of a
+  // cell lie close together in memory.
+  {
+    std::vector<std::uint32_t> start(cells + 1, 0);
+    for (const Entry& e : entries_) ++start[cellOf(Column(e.Bounds.MinX), Row(e.Bounds.MinY)) + 1];
+    for (std::size_t c = 0; c < cells; ++c) start[c + 1] += start[c];
+    std::vector<Entry> sorted(entries_.size());
+    for (const Entry& e : entries_) {
+      sorted[start[cellOf(Column(e.Bounds.MinX), Row(e.Bounds.MinY))]++] = e;
+    }
+    entries_ = std::move(sorted);
+  }
+  cellStart_.assign(cells + 1, 0);
+  const auto forEachCell = [&](const Box& b, auto visit) {
+    const int c0 = Column(b.MinX);
+    const int c1 = Column(b.MaxX);
+    const int r1 = Row(b.MaxY);
+    for (int r = Row(b.MinY); r <= r1; ++r) {
+      for (int c = c0; c <= c1; ++c) visit(cellOf(c, r));
+    }
+  };
+  for (const Entry& e : entries_)
+    forEachCell(e.Bounds, [&](std::size_t c) { ++cellStart_[c + 1]; });
+  for (std::size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
+  cellItems_.resize(cellStart_[cells]);
+  std::vector<std::uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    forEachCell(entries_[i].Bounds,
+                [&](std::size_t c) { cellItems_[fill[c]++] = static_cast<std::uint32_t>(i); });
+  }
+}
+
+// The cell along an axis: monotonic in the coordinate, so that a box and a
+// query that meet share a cell; coordinates outside the grid clamp to it.
+int BoxIndex::Column(double x) const {
+  const double t = (x - originX_) * scaleX_;
+  if (!(t > 0.0)) return 0;
+  if (t >= static_cast<double>(columns_)) return columns_ - 1;
+  return static_cast<int>(t);
+}
+
+int BoxIndex::Row(double y) const {
+  const double t = (y - originY_) * scaleY_;
+  if (!(t > 0.0)) return 0;
+  if (t >= static_cast<double>(rows_)) return rows_ - 1;
+  return static_cast<int>(t);
+}
+
+void BoxIndex::Query(const Box& query, std::vector<std::uint32_t>& found) const {
+  if (entries_.empty()) return;
+  // A query whose Min exceeds its Max still meets the boxes that span
+  // from its Max to its Min.
+  const int c0 = Column(std::min(query.MinX, query.MaxX));
+  const int c1 = Column(std::max(query.MinX, query.MaxX));
+  const int r0 = Row(std::min(query.MinY, query.MaxY));
+  const int r1 = Row(std::max(query.MinY, query.MaxY));
+  for (int r = r0; r <= r1; ++r) {
+    for (int c = c0; c <= c1; ++c) {
+      const std::size_t cell = static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) +
+                               static_cast<std::size_t>(c);
+      for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
+        const Entry& e = entries_[cellItems_[k]];
+        if (!BoxesMeet(e.Bounds, query)) continue;
+        // An entry listed in several cells is reported from the first cell
+        // it shares with the query only.
+        if (c != std::max(c0, Column(e.Bounds.MinX)) || r != std::max(r0, Row(e.Bounds.MinY))) {
+          continue;
+        }
+        found.push_back(e.Id);
+      }
+    }
+  }
+}
+
+} // namespace Walls

@@ -1,0 +1,65 @@
+// An index over axis-aligned boxes, each with an id: which boxes meet a
+// query box (closed intervals, as touching boxes meet). It answers exactly
+// that set, in no promised order; what a box stands for (a band's quad, and
+// later perhaps an arc's sector) and every exact test on it stay with the
+// caller.
+//
+// The boxes go into a uniform grid of cells sized from the boxes themselves
+// (most bands are alike), each box listed in every cell it covers. The cell
+// size grows until the lists hold a few entries per box, so memory stays
+// linear in the boxes whatever their sizes; a very uneven set only makes
+// queries slower. A box must have finite corners with Min no greater than
+// Max; a query box may be anything finite.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace Walls {
+
+struct Box {
+  double MinX = 0.0;
+  double MinY = 0.0;
+  double MaxX = 0.0;
+  double MaxY = 0.0;
+};
+
+// True when a and b meet: no gap between them along either axis.
+inline bool BoxesMeet(const Box& a, const Box& b) {
+  return !(a.MaxX < b.MinX || a.MinX > b.MaxX || a.MaxY < b.MinY || a.MinY > b.MaxY);
+}
+
+class BoxIndex {
+ public:
+  struct Entry {
+    Box Bounds;
+    std::uint32_t Id = 0;
+  };
+
+  BoxIndex() = default;
+  explicit BoxIndex(std::vector<Entry> entries);
+
+  bool Empty() const { return entries_.empty(); }
+
+  // Appends to found the ids of every entry whose box meets query, each once.
+  void Query(const Box& query, std::vector<std::uint32_t>& found) const;
+
+ private:
+  int Column(double x) const;
+  int Row(double y) const;
+
+  std::vector<Entry> entries_;
+  double originX_ = 0.0;
+  double originY_ = 0.0;
+  // Cells per unit of length; zero where the grid has one column or row.
+  double scaleX_ = 0.0;
+  double scaleY_ = 0.0;
+  int columns_ = 1;
+  int rows_ = 1;
+  // Cell c lists entries cellItems_[cellStart_[c] .. cellStart_[c + 1]),
+  // the entries kept in the order of their first cells.
+  std::vector<std::uint32_t> cellStart_;
+  std::vector<std::uint32_t> cellItems_;
+};
+
+} // namespace Walls

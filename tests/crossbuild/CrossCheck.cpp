@@ -154,9 +154,10 @@ std::string NearMiss(TestSupport::SplitMix& rng, const std::string& x) {
 // lines sit at near-tie reals, each wall split at the junctions or drawn
 // whole, some left out (T, L and free ends), some reversed or drawn twice,
 // a few ends missing their node by about the join distance, a diagonal or
-// two (skew T, Y), rooms traced again as polylines, and elements the run
-// ignores: circles, texts and a picked point. Half of them are typed: their
-// lines come in colours that presets claim, and some in one none claims.
+// two (skew T, Y), rooms traced again as polylines, circles and arcs about
+// grid points, and elements the run ignores: texts and a picked point. Half
+// of them are typed: their lines come in colours that presets claim, and
+// some in one none claims.
 void GenerateSelectCase(TestSupport::SplitMix& rng, TestSupport::SplitMix& options,
                         const fs::path& folder) {
   fs::create_directories(folder);
@@ -220,6 +221,17 @@ void GenerateSelectCase(TestSupport::SplitMix& rng, TestSupport::SplitMix& optio
       ex += x[k] + " " + y[k] + " " + x[(k + 1) % 4] + " " + y[(k + 1) % 4] + "\r\n";
     }
     ex += "#\r\n";
+  }
+  // Arcs about grid points: quarter turns from one grid line to the next
+  // (rounded corners), any sweep, now and then an elliptic one.
+  for (std::uint32_t a = rng.Below(4); a > 0; --a) {
+    const std::uint32_t i = rng.Below(nx + 1);
+    const std::uint32_t j = rng.Below(ny + 1);
+    const std::string start = Number(90 * rng.Below(4));
+    const std::string end = rng.Below(2) == 0 ? Number(90 * rng.Below(4)) : Real(rng);
+    ex += "ci " + xs[i] + " " + ys[j] + " " + Number(455 * (1 + rng.Below(3))) + " " + start + " " +
+          end + (rng.Below(6) == 0 ? " 0.5 " : " 1 ") + (rng.Below(5) == 0 ? Real(rng) : "0") +
+          "\r\n";
   }
   if (rng.Below(3) == 0) ex += "ch " + xs[0] + " " + ys[0] + " 1 0 \"\x95\xc7\r\n";
   WriteBytes(folder / "JWC_TEMP.TXT", ex);

@@ -115,6 +115,8 @@ select_runs() {
   done
   step "whole select run, native, plan of 100000 lines in three wall types"
   select_plan "$work/select-types" --plan-types 100000 tests/bench/walls-types.preset
+  step "whole select run, native, plan of 100000 lines and 10000 columns and arcs"
+  select_plan "$work/select-curves" --plan-curves 100000 tests/bench/walls.preset
 }
 # The run must have drawn: line records (four numbers) in the file.
 check_drawn() {
@@ -126,7 +128,7 @@ check_drawn() {
 select_rows() {
   local ratio floor=()
   local i
-  for i in 0 1 2; do
+  for i in 0 1 2 3; do
     floor+=("$(calc '%.1f' "${select_ms[$i]} / ${select_floor[$i]}")")
   done
   ratio="$(calc '%.1f' "${select_ms[1]} / ${select_ms[0]}")"
@@ -137,6 +139,9 @@ select_rows() {
   local typed
   typed="$(calc '%.2f' "${select_ms[2]} / ${select_ms[1]}")"
   echo "| Whole select run, native, the 100,000 lines in three wall types, a tenth unclaimed | ${select_ms[2]} ms (CPU ${select_cpu[2]} ms), $typed × one type | run \"2\" on the same file: ${select_floor[2]} ms (${floor[2]} ×) | < 1.2 × | $(verdict "$typed < 1.2") |"
+  local curved
+  curved="$(calc '%.2f' "${select_ms[3]} / ${select_ms[1]}")"
+  echo "| Whole select run, native, the 100,000 lines and 10,000 round columns and arcs | ${select_ms[3]} ms (CPU ${select_cpu[3]} ms), $curved × lines only | run \"2\" on the same file: ${select_floor[3]} ms (${floor[3]} ×) | < 1.2 × | $(verdict "$curved < 1.2") |"
 }
 
 if [ "$only" = select ]; then

@@ -167,9 +167,12 @@ bool StrictlyInside(const Point& p, const BandQuad& q) {
 
 class ClippingSink::Index {
  public:
-  explicit Index(std::vector<BandQuad> quads) : quads_(std::move(quads)) {
+  // Quads and sectors in one index: quad i has id i, sector k id
+  // quads.size() + k.
+  Index(std::vector<BandQuad> quads, std::vector<BandSector> sectors)
+      : quads_(std::move(quads)), sectors_(std::move(sectors)) {
     std::vector<BoxIndex::Entry> entries;
-    entries.reserve(quads_.size());
+    entries.reserve(quads_.size() + sectors_.size());
     boxes_.resize(quads_.size());
     chains_.resize(quads_.size());
     for (std::size_t i = 0; i < quads_.size(); ++i) {
@@ -180,18 +183,44 @@ class ClippingSink::Index {
       boxes_[i] = GrownBox(q);
       entries.push_back({boxes_[i], static_cast<std::uint32_t>(i)});
     }
+    for (std::size_t k = 0; k < sectors_.size(); ++k) {
+      Box box;
+      if (PrepareSector(sectors_[k], box)) {
+        entries.push_back({box, static_cast<std::uint32_t>(quads_.size() + k)});
+      }
+    }
     index_ = BoxIndex(std::move(entries));
   }
 
+  bool HasSectors() const { return !sectors_.empty(); }
+  // The sectors of other chains met by the last Near, in index order.
+  const std::vector<const BandSector*>& NearSectors() const { return nearSectors_; }
+
   bool Empty() const { return index_.Empty(); }
 
-  // The quads of other chains than chain whose boxes meet the region.
+  // The quads of other chains than chain whose boxes meet the region; the
+  // sectors among them go to NearSectors.
   const std::vector<std::uint32_t>& Near(const Box& region, int chain) {
     found_.clear();
     near_.clear();
+    nearSectors_.clear();
     index_.Query(region, found_);
+    const auto quads = static_cast<std::uint32_t>(quads_.size());
+    bool sectors = false;
     for (const std::uint32_t i : found_) {
-      if (chains_[i] != chain) near_.push_back(i);
+      if (i >= quads) {
+        sectors = true;
+      } else if (chains_[i] != chain) {
+        near_.push_back(i);
+      }
+    }
+    if (sectors) {
+      // Every test on them is order-free, like the quads'.
+      for (const std::uint32_t i : found_) {
+        if (i < quads) continue;
+        const BandSector& s = sectors_[i - quads];
+        if (s.Chain != chain) nearSectors_.push_back(&s);
+      }
     }
     return near_;
   }
@@ -222,12 +251,16 @@ class ClippingSink::Index {
     return cuts_;
   }
 
-  // One flag per piece between neighbouring cuts, and the kept runs.
+  // One flag per piece between neighbouring cuts, and the kept runs; the
+  // cuts with those of sectors added.
   std::vector<char> Removed;
+  std::vector<double> Merged;
   std::vector<std::pair<std::size_t, std::size_t>> Runs;
 
  private:
   std::vector<BandQuad> quads_;
+  std::vector<BandSector> sectors_;
+  std::vector<const BandSector*> nearSectors_;
   std::vector<Box> boxes_;
   std::vector<int> chains_; // the quads' chains, compact for the filter
   BoxIndex index_;
@@ -263,21 +296,14 @@ ClippingSink::ClippingSink(std::vector<BandQuad> quads, MultiLine::ILineSink& ou
 
 ClippingSink::ClippingSink(std::vector<BandQuad> quads, std::vector<BandSector> sectors,
                            MultiLine::ILineSink& out)
-    : index_(std::make_unique<Index>(std::move(quads))),
-      sectors_(std::make_unique<SectorIndex>(std::move(sectors))),
-      out_(out) {}
-
-const std::vector<const BandSector*>& ClippingSink::NearSectors(double minX, double minY,
-                                                                double maxX, double maxY) {
-  return sectors_->Near(minX, minY, maxX, maxY, chain_);
-}
+    : index_(std::make_unique<Index>(std::move(quads), std::move(sectors))), out_(out) {}
 
 ClippingSink::~ClippingSink() = default;
 
 void ClippingSink::BeginRow(int row, const Settings::LineRow& line) { out_.BeginRow(row, line); }
 
 void ClippingSink::Line(const Point& from, const Point& to) {
-  if ((index_->Empty() && sectors_->Empty()) || !Finite(from) || !Finite(to)) {
+  if (index_->Empty() || !Finite(from) || !Finite(to)) {
     out_.Line(from, to);
     return;
   }
@@ -285,15 +311,14 @@ void ClippingSink::Line(const Point& from, const Point& to) {
   // test, and the cuts sort out the few extra candidates.
   const Box box = BoxOf(from, to);
   const std::vector<std::uint32_t>& near = index_->Near(box, chain_);
-  const auto& sectors = NearSectors(box.MinX, box.MinY, box.MaxX, box.MaxY);
+  const auto& sectors = index_->NearSectors();
   if (near.empty() && sectors.empty()) {
     out_.Line(from, to);
     return;
   }
   const Point r = Minus(to, from);
-  std::vector<double> merged;
   const std::vector<double>& cuts =
-      WithSectorCuts(index_->Cuts(from, r, near), from, r, sectors, merged);
+      WithSectorCuts(index_->Cuts(from, r, near), from, r, sectors, index_->Merged);
 
   const auto at = [&](double t) -> Point {
     if (t == 0.0) return from;
@@ -324,11 +349,10 @@ std::vector<MyFunc::Segment> ClippingSink::Uncovered(const Point& from, const Po
   if (!Finite(from) || !Finite(to)) return {};
   const Box box = BoxOf(from, to);
   const std::vector<std::uint32_t>& near = index_->Near(box, chain_);
-  const auto& sectors = NearSectors(box.MinX, box.MinY, box.MaxX, box.MaxY);
+  const auto& sectors = index_->NearSectors();
   const Point r = Minus(to, from);
-  std::vector<double> merged;
   const std::vector<double>& cuts =
-      WithSectorCuts(index_->Cuts(from, r, near), from, r, sectors, merged);
+      WithSectorCuts(index_->Cuts(from, r, near), from, r, sectors, index_->Merged);
   const auto at = [&](double t) -> Point {
     if (t == 0.0) return from;
     if (t == 1.0) return to;
@@ -365,10 +389,23 @@ void ClippingSink::WideArc(const MultiLine::CornerArc& arc) {
     out_.Arc(arc);
     return;
   }
-  const Box box{c.X - radius, c.Y - radius, c.X + radius, c.Y + radius};
+  // The arc's own box: its ends, and the circle's extremes within its sweep.
+  Box box{c.X - radius, c.Y - radius, c.X + radius, c.Y + radius};
+  if (!arc.Full && Finite(arc.From) && Finite(arc.To)) {
+    const double sweepOf = MyFunc::SweepDegrees(arc.StartDegrees, arc.EndDegrees);
+    const auto reaches = [&](double angle) {
+      return MyFunc::SweepDegrees(arc.StartDegrees, angle) <= sweepOf;
+    };
+    box = {std::min(arc.From.X, arc.To.X), std::min(arc.From.Y, arc.To.Y),
+           std::max(arc.From.X, arc.To.X), std::max(arc.From.Y, arc.To.Y)};
+    if (reaches(0.0)) box.MaxX = c.X + radius;
+    if (reaches(90.0)) box.MaxY = c.Y + radius;
+    if (reaches(180.0)) box.MinX = c.X - radius;
+    if (reaches(270.0)) box.MinY = c.Y - radius;
+  }
   // A copy: the quads' scratch list is reused by the tests below.
   const std::vector<std::uint32_t> near = index_->Near(box, chain_);
-  const auto& sectors = NearSectors(box.MinX, box.MinY, box.MaxX, box.MaxY);
+  const auto& sectors = index_->NearSectors();
   if (near.empty() && sectors.empty()) {
     out_.Arc(arc);
     return;
@@ -393,8 +430,17 @@ void ClippingSink::WideArc(const MultiLine::CornerArc& arc) {
   cuts.erase(std::unique(cuts.begin(), cuts.end(),
                          [](const auto& l, const auto& r) { return l.first == r.first; }),
              cuts.end());
-  const auto inside = [&](double key) {
-    const Point m = MyFunc::PointOnCircle(c, radius, start + key);
+  // A piece's middle: from its ends' radii where it turns less than half a
+  // circle (no trigonometry), else at its middle angle.
+  const auto inside = [&](double from, double to, const Point& a, const Point& b) {
+    Point m;
+    const Point sum{a.X + b.X - 2.0 * c.X, a.Y + b.Y - 2.0 * c.Y};
+    const double length = std::sqrt(Dot(sum, sum));
+    if (to - from < 180.0 && length > 0.0) {
+      m = {c.X + radius * sum.X / length, c.Y + radius * sum.Y / length};
+    } else {
+      m = MyFunc::PointOnCircle(c, radius, start + (from + to) / 2);
+    }
     return index_->InsideAny(m, near) || InsideAny(m, sectors);
   };
   const auto piece = [&](double from, double to, const Point& a, const Point& b) {
@@ -416,7 +462,8 @@ void ClippingSink::WideArc(const MultiLine::CornerArc& arc) {
     // pieces between the cuts around it, the kept ones over each cut
     // joined.
     if (cuts.empty()) {
-      if (!inside(0.0)) out_.Arc(arc);
+      const Point at0{c.X + radius, c.Y};
+      if (!(index_->InsideAny(at0, near) || InsideAny(at0, sectors))) out_.Arc(arc);
       return;
     }
     const std::size_t n = cuts.size();
@@ -424,7 +471,7 @@ void ClippingSink::WideArc(const MultiLine::CornerArc& arc) {
     bool anyRemoved = false;
     for (std::size_t i = 0; i < n; ++i) {
       const double to = i + 1 < n ? cuts[i + 1].first : cuts[0].first + 360.0;
-      removed[i] = inside((cuts[i].first + to) / 2);
+      removed[i] = inside(cuts[i].first, to, cuts[i].second, cuts[(i + 1) % n].second);
       anyRemoved = anyRemoved || removed[i];
     }
     if (!anyRemoved) {
@@ -455,7 +502,8 @@ void ClippingSink::WideArc(const MultiLine::CornerArc& arc) {
   std::vector<char> removed(ends.size() - 1);
   bool anyRemoved = false;
   for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
-    removed[i] = static_cast<char>(inside((ends[i].first + ends[i + 1].first) / 2));
+    removed[i] = static_cast<char>(
+        inside(ends[i].first, ends[i + 1].first, ends[i].second, ends[i + 1].second));
     anyRemoved = anyRemoved || removed[i] != 0;
   }
   if (!anyRemoved) {
@@ -474,7 +522,7 @@ void ClippingSink::WideArc(const MultiLine::CornerArc& arc) {
 }
 
 void ClippingSink::Arc(const MultiLine::CornerArc& arc) {
-  if (arc.Full || !sectors_->Empty()) {
+  if (arc.Full || index_->HasSectors()) {
     WideArc(arc);
     return;
   }

@@ -45,6 +45,10 @@ struct BandSector {
   bool OuterStart = false;
   bool OuterEnd = false;
   int Chain = 0;
+  // The radial edges' ends (start inner, start outer, end inner, end
+  // outer), once the index has worked them out.
+  MyFunc::Point Edges[4];
+  bool EdgesSet = false;
 };
 
 // The band quads of every chain, in chain and segment order.
@@ -59,8 +63,6 @@ void AppendBand(std::vector<BandQuad>& quads, int chain, const std::vector<MyFun
 // True when p lies inside the quad (even-odd rule, or within ClipTolerance
 // of an edge) and farther than ClipTolerance from each of its outer faces.
 bool StrictlyInside(const MyFunc::Point& p, const BandQuad& quad);
-
-class SectorIndex;
 
 // A receiver that clips each line and arc of the current chain by the bands
 // of the others and hands on what is left, in order along it; the rows'
@@ -89,10 +91,7 @@ class ClippingSink final : public MultiLine::ILineSink {
  private:
   class Index;
   void WideArc(const MultiLine::CornerArc& arc);
-  const std::vector<const BandSector*>& NearSectors(double minX, double minY, double maxX,
-                                                    double maxY);
   std::unique_ptr<Index> index_;
-  std::unique_ptr<SectorIndex> sectors_;
   MultiLine::ILineSink& out_;
   int chain_ = 0;
 };

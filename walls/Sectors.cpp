@@ -3,19 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 #include <utility>
-
-#include <boost/geometry/geometries/box.hpp>
-#include <boost/geometry/geometries/point.hpp>
-#include <boost/geometry/index/rtree.hpp>
 
 #include "common/Circles.h"
 
 namespace Walls {
-
-namespace bg = boost::geometry;
-namespace bgi = boost::geometry::index;
 
 namespace {
 
@@ -54,6 +46,11 @@ bool InSweep(const Point& p, const BandSector& s) {
 template <typename Visit>
 void ForEachRadial(const BandSector& s, Visit visit) {
   if (s.Ring) return;
+  if (s.EdgesSet) {
+    visit(Radial{s.Edges[0], s.Edges[1]}, s.OuterStart);
+    visit(Radial{s.Edges[2], s.Edges[3]}, s.OuterEnd);
+    return;
+  }
   visit(RadialAt(s, s.Start), s.OuterStart);
   visit(RadialAt(s, s.Start + s.Sweep), s.OuterEnd);
 }
@@ -151,61 +148,22 @@ void CirclePoints(const Point& c, double rho, const BandQuad& q, std::vector<Poi
   }
 }
 
-class SectorIndex::Tree {
- public:
-  using IndexPoint = bg::model::point<double, 2, bg::cs::cartesian>;
-  using IndexBox = bg::model::box<IndexPoint>;
-  using Entry = std::pair<IndexBox, std::uint32_t>;
-
-  explicit Tree(std::vector<BandSector> sectors) : sectors_(std::move(sectors)) {
-    std::vector<Entry> entries;
-    for (std::size_t i = 0; i < sectors_.size(); ++i) {
-      const BandSector& s = sectors_[i];
-      const double reach = s.Outer + Clip;
-      if (!(std::isfinite(s.Centre.X) && std::isfinite(s.Centre.Y) && std::isfinite(reach))) {
-        continue;
-      }
-      entries.emplace_back(IndexBox{{s.Centre.X - reach, s.Centre.Y - reach},
-                                    {s.Centre.X + reach, s.Centre.Y + reach}},
-                           static_cast<std::uint32_t>(i));
-    }
-    tree_ = bgi::rtree<Entry, bgi::rstar<16>>(entries.begin(), entries.end());
+bool PrepareSector(BandSector& s, Box& box) {
+  const double reach = s.Outer + Clip;
+  if (!(std::isfinite(s.Centre.X) && std::isfinite(s.Centre.Y) && std::isfinite(reach))) {
+    return false;
   }
-
-  bool Empty() const { return tree_.empty(); }
-
-  const std::vector<const BandSector*>& Near(const IndexBox& box, int chain) {
-    found_.clear();
-    near_.clear();
-    if (tree_.empty()) return near_;
-    tree_.query(bgi::intersects(box), std::back_inserter(found_));
-    // Sorted by index, so that every build visits them in one order.
-    std::sort(found_.begin(), found_.end(),
-              [](const Entry& a, const Entry& b) { return a.second < b.second; });
-    for (const Entry& e : found_) {
-      const BandSector& s = sectors_[e.second];
-      if (s.Chain != chain) near_.push_back(&s);
-    }
-    return near_;
+  if (!s.Ring) {
+    const Radial start = RadialAt(s, s.Start);
+    const Radial end = RadialAt(s, s.Start + s.Sweep);
+    s.Edges[0] = start.A;
+    s.Edges[1] = start.B;
+    s.Edges[2] = end.A;
+    s.Edges[3] = end.B;
+    s.EdgesSet = true;
   }
-
- private:
-  std::vector<BandSector> sectors_;
-  bgi::rtree<Entry, bgi::rstar<16>> tree_;
-  std::vector<Entry> found_;
-  std::vector<const BandSector*> near_;
-};
-
-SectorIndex::SectorIndex(std::vector<BandSector> sectors)
-    : tree_(std::make_unique<Tree>(std::move(sectors))) {}
-
-SectorIndex::~SectorIndex() = default;
-
-bool SectorIndex::Empty() const { return tree_->Empty(); }
-
-const std::vector<const BandSector*>& SectorIndex::Near(double minX, double minY, double maxX,
-                                                        double maxY, int chain) {
-  return tree_->Near(Tree::IndexBox{{minX, minY}, {maxX, maxY}}, chain);
+  box = {s.Centre.X - reach, s.Centre.Y - reach, s.Centre.X + reach, s.Centre.Y + reach};
+  return true;
 }
 
 } // namespace Walls

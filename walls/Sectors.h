@@ -5,10 +5,10 @@
 // covers it.
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "common/MyFunc.h"
+#include "walls/BoxIndex.h"
 #include "walls/Junctions.h"
 
 namespace Walls {
@@ -39,21 +39,9 @@ void CirclePoints(const MyFunc::Point& c, double rho, const BandSector& s,
 void CirclePoints(const MyFunc::Point& c, double rho, const BandQuad& q,
                   std::vector<MyFunc::Point>& points);
 
-// The sectors near a box, other chains' only.
-class SectorIndex {
- public:
-  explicit SectorIndex(std::vector<BandSector> sectors);
-  ~SectorIndex();
-  SectorIndex(const SectorIndex&) = delete;
-  SectorIndex& operator=(const SectorIndex&) = delete;
-
-  bool Empty() const;
-  const std::vector<const BandSector*>& Near(double minX, double minY, double maxX, double maxY,
-                                             int chain);
-
- private:
-  class Tree;
-  std::unique_ptr<Tree> tree_;
-};
+// Works out the sector's radial edges once, for the tests above; false for
+// a sector that bounds nothing that can be drawn (a centre or radius not
+// finite). box is its bounding box grown by ClipTolerance.
+bool PrepareSector(BandSector& s, Box& box);
 
 } // namespace Walls

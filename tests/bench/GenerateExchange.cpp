@@ -256,6 +256,33 @@ class PlanGenerator {
     }
   }
 
+  // Curved walls inside the grid's rooms: alternately a round column at a
+  // room's middle and a quarter arc from its lower left corner.
+  void Curves(std::string& out, std::int64_t count) {
+    Random where(count);
+    for (std::int64_t k = 0; k < count; ++k) {
+      const int i = static_cast<int>(where.Below(static_cast<std::uint32_t>(side_)));
+      const int j = static_cast<int>(where.Below(static_cast<std::uint32_t>(side_)));
+      const double w = xs_[i + 1] - xs_[i];
+      const double h = ys_[j + 1] - ys_[j];
+      out += "ci ";
+      if (k % 2 == 0) {
+        MyFunc::AppendReal(out, xs_[i] + w / 2);
+        out += ' ';
+        MyFunc::AppendReal(out, ys_[j] + h / 2);
+        out += " 150";
+      } else {
+        MyFunc::AppendReal(out, xs_[i]);
+        out += ' ';
+        MyFunc::AppendReal(out, ys_[j]);
+        out += ' ';
+        MyFunc::AppendReal(out, std::min(w, h) / 2);
+        out += " 0 90 1 0";
+      }
+      out += LineEnd;
+    }
+  }
+
  private:
   std::vector<double> Positions() {
     std::vector<double> v{0.0};
@@ -383,9 +410,11 @@ class PlanGenerator {
 
 } // namespace
 
-std::string PlanExchange(std::int64_t segments, std::uint32_t seed, bool typed) {
+std::string PlanExchange(std::int64_t segments, std::uint32_t seed, bool typed, bool curved) {
   std::string out;
-  PlanGenerator(segments, seed, typed).Write(out);
+  PlanGenerator generator(segments, seed, typed);
+  generator.Write(out);
+  if (curved) generator.Curves(out, segments / 10);
   return out;
 }
 

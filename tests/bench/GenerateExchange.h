@@ -34,6 +34,9 @@ bool GenerateExchangeFile(const std::filesystem::path& path, std::uint64_t targe
 // draws the outline in colour 1, the inner walls in colours 2 and 3 by grid
 // line, and a tenth of all lines in colour 9 (claimed by no wall type),
 // with the same geometry.
-std::string PlanExchange(std::int64_t segments, std::uint32_t seed, bool typed = false);
+// curved adds a tenth as many curved walls after the lines: round columns
+// in rooms and quarter arcs from grid points into them.
+std::string PlanExchange(std::int64_t segments, std::uint32_t seed, bool typed = false,
+                         bool curved = false);
 
 } // namespace ExchangeBench

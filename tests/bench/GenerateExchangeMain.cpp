@@ -2,6 +2,7 @@
 // unless told otherwise) for timing runs outside the benchmark.
 // generate_exchange --plan SEGMENTS PATH [--seed N]: a selection of a
 // plan's centre lines, SEGMENTS line records, for timing the select run;
+// --plan-curves the same plan with a tenth as many round columns and arcs;
 // --plan-types the same plan in three wall types' colours and an unclaimed
 // one. Other seeds give other plans, for comparing the bytes of two builds.
 #include <iostream>
@@ -18,16 +19,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string_view mode = argv[1];
-  if (mode == "--plan" || mode == "--plan-types") {
+  if (mode == "--plan" || mode == "--plan-types" || mode == "--plan-curves") {
     const bool seeded = argc == 6 && std::string_view(argv[4]) == "--seed";
     const std::int32_t segments = argc == 4 || seeded ? MyFunc::TextToIntSafe(argv[2]) : 0;
     const std::int32_t seed = seeded ? MyFunc::TextToIntSafe(argv[5]) : 1;
     if (segments <= 0 || seed <= 0) {
-      std::cerr << "usage: generate_exchange --plan|--plan-types SEGMENTS PATH [--seed N]\n";
+      std::cerr << "usage: generate_exchange --plan|--plan-types|--plan-curves SEGMENTS PATH "
+                   "[--seed N]\n";
       return 2;
     }
-    const std::string plan = ExchangeBench::PlanExchange(segments, static_cast<std::uint32_t>(seed),
-                                                         mode == "--plan-types");
+    const std::string plan =
+        ExchangeBench::PlanExchange(segments, static_cast<std::uint32_t>(seed),
+                                    mode == "--plan-types", mode == "--plan-curves");
     const std::unique_ptr<Files::OutFile> file = Files::Current().Create(argv[3]);
     if (file == nullptr || !file->Write(plan.data(), plan.size()) || !file->Close()) {
       std::cerr << "cannot write " << argv[3] << "\n";

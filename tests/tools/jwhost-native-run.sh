@@ -55,10 +55,11 @@ expect_records kerb-return "0 500 0 150" "ci 150 150 150 180 270 1 0" "150 0 700
   "ci 150 150 135 180 270 1 0" "ci 150 150 180 180 270 1 0"
 # The plan, run on its selected lines: each T opens the through wall's near
 # face, the partition's cap inside the wall it starts from is gone, the X
-# opens both ways, and free ends get their caps.
+# opens both ways, free ends get their caps (across the S-curve's end too),
+# and the column is a ring.
 expect_records plan "2100 100 3900 100" "1900 100 1900 1800" "2100 1800 1900 1800" \
   "7100 -100 7100 1400" "7100 1600 8400 1600" "8600 1600 10000 1600" "10000 1400 10000 1600" \
-  "8600 500 8400 500" "8500 4400 8500 4600"
+  "8600 500 8400 500" "8500 6000 8500 6200" "ci 1000 2000 250"
 grep -qE "^  (1900 0 2100 0|2100 0 1900 0)$" "$tmp/plan.out" && fail "plan: a cap inside a wall"
 # The dialog flow of vomurel_select_choose.bat: the native program has no
 # dialog, so the run after it draws what the run alone draws.

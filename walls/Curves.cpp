@@ -16,7 +16,7 @@ namespace {
 
 using MyFunc::Point;
 
-struct RowSpec {
+struct EnabledRow {
   int Number = 0;
   double D = 0.0;
 };
@@ -110,7 +110,7 @@ struct CurvedChain::Layout {
   Extent Band;
   double Limit = 0.0;
   const JointEnds* Joints = nullptr;
-  std::vector<RowSpec> Rows;
+  std::vector<EnabledRow> Rows;
   std::vector<Part> Parts;
   // Seams[j][row]: between part j and the next (the first, for the last
   // part of a closed chain).
@@ -352,8 +352,8 @@ Settings::LineRow CapPen(const Settings::DrawOptions& options) {
 }
 
 // The pen of the first enabled row at offset d.
-int RowAt(const std::vector<RowSpec>& rows, double d) {
-  for (const RowSpec& r : rows) {
+int RowAt(const std::vector<EnabledRow>& rows, double d) {
+  for (const EnabledRow& r : rows) {
     if (r.D == d) return r.Number;
   }
   return 0;
@@ -539,6 +539,8 @@ void CurvedChain::Draw(const Settings::TLineTable& preset, ClippingSink& clipped
   };
   for (const bool atStart : {true, false}) {
     if ((atStart ? l.StartArms : l.EndArms) < 2) continue;
+    const JointLine& joint = atStart ? l.Joints->Start : l.Joints->End;
+    if (joint.Set && joint.OtherBand) continue;
     const Part& part = atStart ? l.Parts.front() : l.Parts.back();
     const int p = atStart ? 0 : l.PartCount() - 1;
     if (!part.Arc) {
@@ -563,9 +565,17 @@ void CurvedChain::Draw(const Settings::TLineTable& preset, ClippingSink& clipped
     const double outer = std::max(r1, r2);
     const double inner = std::max(0.0, std::min(r1, r2));
     if (!(outer > 0.0)) continue;
+    const auto offset = [&](const Point& m) { return sigma * (a.Radius - Distance(m, a.Centre)); };
+    Point atMin;
+    Point atMax;
+    if (l.EndOf(p, atStart, static_cast<std::size_t>(l.RowIndex(l.Band.Min)), r1, atMin) &&
+        l.EndOf(p, atStart, static_cast<std::size_t>(l.RowIndex(l.Band.Max)), r2, atMax)) {
+      // Ended on a joint line: across between the rows' ends on it.
+      edge(atMin, atMax, offset);
+      continue;
+    }
     edge(MyFunc::PointOnCircle(a.Centre, outer, angle),
-         MyFunc::PointOnCircle(a.Centre, inner, angle),
-         [&](const Point& m) { return sigma * (a.Radius - Distance(m, a.Centre)); });
+         MyFunc::PointOnCircle(a.Centre, inner, angle), offset);
   }
 }
 

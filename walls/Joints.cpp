@@ -142,13 +142,15 @@ void Join(const Arm& a, const Arm& b, const std::vector<Extent>& extents,
   };
   if (far(line.P) || far(line.Q)) return;
   line.AtP = MyFunc::PointDistance(line.P.X, line.P.Y, line.Q.X, line.Q.Y) <= MyFunc::JoinTolerance;
-  const auto set = [&](const Arm& arm) {
+  const auto set = [&](const Arm& arm, bool otherBand) {
     JointEnds& e = ends[static_cast<std::size_t>(arm.Chain)];
-    (arm.AtStart ? e.Start : e.End) = line;
+    JointLine& end = arm.AtStart ? e.Start : e.End;
+    end = line;
+    end.OtherBand = otherBand;
   };
   // A wall without a band ends on the common line by itself.
-  if (line.AtP || ea.Band) set(a);
-  if (line.AtP || eb.Band) set(b);
+  if (line.AtP || ea.Band) set(a, eb.Band);
+  if (line.AtP || eb.Band) set(b, ea.Band);
 }
 
 } // namespace

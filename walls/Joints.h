@@ -38,6 +38,9 @@ struct JointLine {
   bool Set = false;
   bool AtP = false;
   MyFunc::Point P, Q;
+  // The other wall has a band, which ends on the line too: this end needs
+  // no end edge.
+  bool OtherBand = false;
 };
 
 class JointEnds final : public MultiLine::IEndPoints {

@@ -173,12 +173,13 @@ void DrawChains(const std::vector<Chain>& chains, const std::vector<ArcElement>&
     if (chain.Closed || !extents[i].Band) continue;
     const std::vector<Point>& p = chain.Points;
     const std::size_t n = p.size();
-    if (chain.StartArms >= 2) {
+    // Where both walls end on a joint line, neither needs an end edge.
+    if (chain.StartArms >= 2 && !(joints[i].Start.Set && joints[i].Start.OtherBand)) {
       EndEdge(inner[i].front(), outer[i].front(), p[0],
               MyFunc::UnitDirection(p[1].X - p[0].X, p[1].Y - p[0].Y), preset, scale, extents[i],
               clipped, sink);
     }
-    if (chain.EndArms >= 2) {
+    if (chain.EndArms >= 2 && !(joints[i].End.Set && joints[i].End.OtherBand)) {
       EndEdge(inner[i].back(), outer[i].back(), p[n - 1],
               MyFunc::UnitDirection(p[n - 1].X - p[n - 2].X, p[n - 1].Y - p[n - 2].Y), preset,
               scale, extents[i], clipped, sink);

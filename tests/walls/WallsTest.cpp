@@ -366,6 +366,7 @@ struct TypedCase {
   std::vector<std::string> Drawn;
   Walls::Outcome Outcome = Walls::Outcome::Drawn;
   bool Claims = true;
+  std::vector<Walls::SelectedArc> Arcs = {};
 };
 
 Settings::PresetTable TypedTable(bool claims = true) {
@@ -415,6 +416,13 @@ std::vector<TypedCase> TypedCases() {
         "0: 0 -10 0 10", "0: 110 100 90 100"},
        Walls::Outcome::Drawn,
        false},
+      {"a wall meets an arc of another type at a right angle: both end on the joint line",
+       {{{{0, 0}, {100, 0}}, 1}},
+       {"1: 0 10 105.527782 10", "2: 0 -10 95.477275 -10", "0: 0 -10 0 10",
+        "1: ci 200 0 95 173.957672 270", "2: ci 200 0 105 185.465024 270", "0: 200 -105 200 -95"},
+       Walls::Outcome::Drawn,
+       true,
+       {{{200, 0}, 100, 180, 270, 2}}},
       {"nothing of a claimed colour",
        {{{{0, 0}, {100, 0}}, 3}},
        {},
@@ -431,6 +439,7 @@ TEST(WallTypes, EachColourDrawsWithItsPreset) {
     Recorder recorder;
     Walls::Selection selection;
     selection.Lines = c.Lines;
+    selection.Arcs = c.Arcs;
     EXPECT_EQ(Walls::DrawSelection(selection, TypedTable(c.Claims), 1.0, recorder), c.Outcome)
         << c.Name;
     EXPECT_EQ(recorder.Drawn, c.Drawn) << c.Name;

@@ -52,6 +52,10 @@ Point UnitInOctant(double r) {
   return {cosX - dx * sinX, sinX + dx * cosX};
 }
 
+// fmod by 360, which leaves a value of magnitude below 360 as it is: the
+// common case skips the library call.
+double Mod360(double v) { return std::fabs(v) < 360.0 ? v : std::fmod(v, 360.0); }
+
 // The largest double below 360: the ulp of [256, 512) is 2^-44.
 constexpr double LastBelow360 = 360.0 - 0x1p-44;
 
@@ -61,7 +65,7 @@ Point UnitAtDegrees(double degrees) {
   if (!std::isfinite(degrees)) return {1.0, 0.0};
   // fmod is exact, and so is the step to the nearest multiple of 90: r is a
   // multiple of a's ulp and no larger than a, so it keeps every bit.
-  const double a = std::fmod(degrees, 360.0);
+  const double a = Mod360(degrees);
   const double q = std::round(a / 90.0);
   const double r = a - 90.0 * q;
   const Point u = UnitInOctant(std::fabs(r));
@@ -80,7 +84,7 @@ Point PointOnCircle(const Point& c, double r, double degrees) {
 
 double SweepDegrees(double from, double to) {
   if (!std::isfinite(from) || !std::isfinite(to)) return 0.0;
-  double s = std::fmod(std::fmod(to, 360.0) - std::fmod(from, 360.0), 360.0);
+  double s = Mod360(Mod360(to) - Mod360(from));
   if (s < 0.0) s += 360.0;
   return s < 360.0 ? s + 0.0 : LastBelow360;
 }

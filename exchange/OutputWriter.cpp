@@ -209,33 +209,42 @@ void EmitLine(double x1, double y1, double x2, double y2) {
 void EmitArc(double cx, double cy, double radius, double startDegrees, double endDegrees) {
   if (!AllFinite({cx, cy, radius, startDegrees, endDegrees})) return;
   if (radius < MyFunc::NoExtentTolerance) return;
+  char line[5 * MyFunc::RealBytes + 12] = {'c', 'i', ' '};
+  char* end = MyFunc::WriteReal(line + 3, cx);
+  *end++ = ' ';
+  end = MyFunc::WriteReal(end, cy);
+  *end++ = ' ';
+  end = MyFunc::WriteReal(end, radius);
   // An angle a hair below 360 is written 360: the host's range starts at 0.
-  const auto angle = [](double degrees) {
-    std::string text = MyFunc::FormatReal(degrees);
-    return text == "360" ? std::string("0") : text;
+  const auto angle = [](char* at, double degrees) {
+    char* stop = MyFunc::WriteReal(at, degrees);
+    if (std::string_view(at, static_cast<std::size_t>(stop - at)) == "360") {
+      *at = '0';
+      return at + 1;
+    }
+    return stop;
   };
-  const std::string start = angle(startDegrees);
-  const std::string end = angle(endDegrees);
-  if (start == end) return;
-  std::string line("ci ");
-  MyFunc::AppendReal(line, cx);
-  line.push_back(' ');
-  MyFunc::AppendReal(line, cy);
-  line.push_back(' ');
-  MyFunc::AppendReal(line, radius);
-  line += ' ' + start + ' ' + end + " 1 0";
-  AppendOutputLine(line);
+  *end++ = ' ';
+  char* const start = end;
+  end = angle(end, startDegrees);
+  const std::string_view first(start, static_cast<std::size_t>(end - start));
+  *end++ = ' ';
+  char* const second = end;
+  end = angle(end, endDegrees);
+  if (first == std::string_view(second, static_cast<std::size_t>(end - second))) return;
+  for (const char c : {' ', '1', ' ', '0'}) *end++ = c;
+  AppendOutputLine({line, static_cast<std::size_t>(end - line)});
 }
 
 void EmitCircle(double cx, double cy, double radius) {
   if (!AllFinite({cx, cy, radius}) || radius < MyFunc::NoExtentTolerance) return;
-  std::string line("ci ");
-  MyFunc::AppendReal(line, cx);
-  line.push_back(' ');
-  MyFunc::AppendReal(line, cy);
-  line.push_back(' ');
-  MyFunc::AppendReal(line, radius);
-  AppendOutputLine(line);
+  char line[3 * MyFunc::RealBytes + 5] = {'c', 'i', ' '};
+  char* end = MyFunc::WriteReal(line + 3, cx);
+  *end++ = ' ';
+  end = MyFunc::WriteReal(end, cy);
+  *end++ = ' ';
+  end = MyFunc::WriteReal(end, radius);
+  AppendOutputLine({line, static_cast<std::size_t>(end - line)});
 }
 
 void EmitNotice(std::string_view text) {

@@ -46,7 +46,7 @@ double Distance(const Point& a, const Point& b) {
 
 // An angle in [0, 360).
 double Normalized(double degrees) {
-  double a = std::fmod(degrees, 360.0);
+  double a = std::fabs(degrees) < 360.0 ? degrees : std::fmod(degrees, 360.0);
   if (a < 0.0) a += 360.0;
   return a >= 360.0 ? 0.0 : a;
 }
@@ -222,6 +222,7 @@ struct CurvedChain::Layout {
       at = s.At;
       return s.Set;
     }
+    if (!(atStart ? Joints->Start : Joints->End).Set) return false;
     const int step = Parts[static_cast<std::size_t>(p)].First;
     const ArcElement& a = ArcOf(step);
     return Joints->ArcPoint(atStart, a.Centre, radius,
@@ -331,14 +332,33 @@ class RunEnds final : public MultiLine::IEndPoints {
   int part_;
 };
 
-MultiLine::CornerArc RowArc(const Point& centre, const ArcRow& row) {
+// The unit vectors at an arc's rows' angles: most rows of an arc share
+// the record's angles, so each is worked out once.
+class Units {
+ public:
+  Point At(double degrees) {
+    for (const auto& [angle, unit] : known_) {
+      if (angle == degrees) return unit;
+    }
+    const Point u = MyFunc::UnitAtDegrees(degrees);
+    if (known_.size() < 4) known_.emplace_back(degrees, u);
+    return u;
+  }
+
+ private:
+  std::vector<std::pair<double, Point>> known_;
+};
+
+MultiLine::CornerArc RowArc(const Point& centre, const ArcRow& row, Units& units) {
   MultiLine::CornerArc arc;
   arc.Centre = centre;
   arc.Radius = row.Radius;
   arc.StartDegrees = Normalized(row.Start);
   arc.EndDegrees = Normalized(row.End);
-  arc.From = MyFunc::PointOnCircle(centre, row.Radius, row.Start);
-  arc.To = MyFunc::PointOnCircle(centre, row.Radius, row.End);
+  const Point from = units.At(row.Start);
+  const Point to = units.At(row.End);
+  arc.From = {centre.X + row.Radius * from.X, centre.Y + row.Radius * from.Y};
+  arc.To = {centre.X + row.Radius * to.X, centre.Y + row.Radius * to.Y};
   return arc;
 }
 
@@ -504,12 +524,13 @@ void CurvedChain::Draw(const Settings::TLineTable& preset, ClippingSink& clipped
     }
     const int step = part.First;
     const ArcElement& a = l.ArcOf(step);
+    Units units;
     for (std::size_t r = 0; r < l.Rows.size(); ++r) {
       const ArcRow& row = l.ArcRows[static_cast<std::size_t>(p)][r];
       if (!row.Drawn) continue;
       const int number = l.Rows[r].Number;
       clipped.BeginRow(number, preset.Row(number));
-      clipped.Arc(RowArc(a.Centre, row));
+      clipped.Arc(RowArc(a.Centre, row, units));
     }
     const bool capStart = options.StartCap && first;
     const bool capEnd = options.EndCap && last;

@@ -255,6 +255,8 @@ class ClippingSink::Index {
   // cuts with those of sectors added.
   std::vector<char> Removed;
   std::vector<double> Merged;
+  std::vector<MyFunc::Point> Points;
+  std::vector<std::pair<double, MyFunc::Point>> ArcCuts;
   std::vector<std::pair<std::size_t, std::size_t>> Runs;
 
  private:
@@ -403,8 +405,7 @@ void ClippingSink::WideArc(const MultiLine::CornerArc& arc) {
     if (reaches(180.0)) box.MinX = c.X - radius;
     if (reaches(270.0)) box.MinY = c.Y - radius;
   }
-  // A copy: the quads' scratch list is reused by the tests below.
-  const std::vector<std::uint32_t> near = index_->Near(box, chain_);
+  const std::vector<std::uint32_t>& near = index_->Near(box, chain_);
   const auto& sectors = index_->NearSectors();
   if (near.empty() && sectors.empty()) {
     out_.Arc(arc);
@@ -412,11 +413,13 @@ void ClippingSink::WideArc(const MultiLine::CornerArc& arc) {
   }
   const double start = arc.Full ? 0.0 : arc.StartDegrees;
   const double sweep = arc.Full ? 360.0 : MyFunc::SweepDegrees(arc.StartDegrees, arc.EndDegrees);
-  std::vector<Point> points;
+  std::vector<Point>& points = index_->Points;
+  points.clear();
   for (const std::uint32_t q : near) CirclePoints(c, radius, index_->Quad(q), points);
   for (const BandSector* sector : sectors) CirclePoints(c, radius, *sector, points);
   // (angle from the start, point), within the arc, each angle once.
-  std::vector<std::pair<double, Point>> cuts;
+  std::vector<std::pair<double, Point>>& cuts = index_->ArcCuts;
+  cuts.clear();
   for (const Point& x : points) {
     if (!Finite(x)) continue;
     const double key = MyFunc::SweepDegrees(start, MyFunc::DirectionDegrees(x.X - c.X, x.Y - c.Y));

@@ -29,14 +29,24 @@ double AngleOf(const Point& p, const Point& c) {
   return MyFunc::DirectionDegrees(p.X - c.X, p.Y - c.Y);
 }
 
+// True when the segment a-b cannot meet the circle: their boxes lie apart
+// by more than any crossing's rounding (a cheap test before the exact one).
+bool Apart(const Point& a, const Point& b, const Point& c, double rho) {
+  const double reach =
+      rho + MyFunc::ClipTolerance + 1e-12 * (std::fabs(c.X) + std::fabs(c.Y) + rho);
+  return std::min(a.X, b.X) > c.X + reach || std::max(a.X, b.X) < c.X - reach ||
+         std::min(a.Y, b.Y) > c.Y + reach || std::max(a.Y, b.Y) < c.Y - reach;
+}
+
 // A radial edge: from the inner to the outer circle at an angle.
 struct Radial {
   Point A, B;
 };
 
 Radial RadialAt(const BandSector& s, double angle) {
-  return {MyFunc::PointOnCircle(s.Centre, s.Inner, angle),
-          MyFunc::PointOnCircle(s.Centre, s.Outer, angle)};
+  const Point u = MyFunc::UnitAtDegrees(angle);
+  return {{s.Centre.X + s.Inner * u.X, s.Centre.Y + s.Inner * u.Y},
+          {s.Centre.X + s.Outer * u.X, s.Centre.Y + s.Outer * u.Y}};
 }
 
 bool InSweep(const Point& p, const BandSector& s) {
@@ -88,8 +98,9 @@ bool Covered(const Point& p, const BandSector& s) {
 void LineCuts(const Point& from, const Point& r, const BandSector& s, std::vector<double>& cuts) {
   const double length2 = Dot(r, r);
   if (!(length2 > 0.0)) return;
+  const Point to{from.X + r.X, from.Y + r.Y};
   for (const double rho : {s.Inner, s.Outer}) {
-    if (!(rho > 0.0)) continue;
+    if (!(rho > 0.0) || Apart(from, to, s.Centre, rho)) continue;
     Point found[2];
     const int count = MyFunc::LineCircleCrossings(from, r, s.Centre, rho, found);
     for (int i = 0; i < count; ++i) {
@@ -136,6 +147,7 @@ void CirclePoints(const Point& c, double rho, const BandQuad& q, std::vector<Poi
   for (int i = 0; i < 4; ++i) {
     const Point& a = corners[i];
     const Point& b = corners[(i + 1) % 4];
+    if (Apart(a, b, c, rho)) continue;
     const Point e{b.X - a.X, b.Y - a.Y};
     const double length2 = Dot(e, e);
     if (!(length2 > 0.0)) continue;

@@ -257,7 +257,8 @@ class PlanGenerator {
   }
 
   // Curved walls inside the grid's rooms: alternately a round column at a
-  // room's middle and a quarter arc from its lower left corner.
+  // room's middle and a quarter arc of a door swing's radius about its
+  // lower left corner.
   void Curves(std::string& out, std::int64_t count) {
     Random where(count);
     for (std::int64_t k = 0; k < count; ++k) {
@@ -276,8 +277,8 @@ class PlanGenerator {
         out += ' ';
         MyFunc::AppendReal(out, ys_[j]);
         out += ' ';
-        MyFunc::AppendReal(out, std::min(w, h) / 2);
-        out += " 0 90 1 0";
+        // A door swing's radius.
+        out += " 800 0 90 1 0";
       }
       out += LineEnd;
     }

@@ -1,15 +1,17 @@
-// Candidate bands of a line come from an index over the quads' bounding
-// boxes (grown by ClipTolerance, so that a point on a face still finds its
-// quad). Every test on the candidates is order-free (the cuts are sorted,
-// "inside" is "inside any"), so the bytes do not depend on the order in
-// which the index hands them out. The scratch arrays live in the sink and
-// are reused line after line.
+// Candidate bands of a line come from one index over the quads' and the
+// sectors' bounding boxes (grown by ClipTolerance, so that a point on a face
+// still finds its band). Every test on the candidates is order-free (the
+// cuts are sorted, "inside" is "inside any"), so the bytes do not depend on
+// the order in which the index hands them out. The scratch arrays live in
+// the sink and are reused line after line.
 //
-// Arcs are handled without trigonometry: a cut is a point on the circle,
-// pieces are ordered by their angle from the arc's start through a cosine
-// (a round corner turns less than half a circle) and the middle of a piece
-// is the normalised sum of its ends' radii. Only the written angles go
-// through DirectionDegrees, so every build writes the same digits.
+// Round corners among quads only are handled without trigonometry: a cut is
+// a point on the circle, pieces are ordered by their angle from the arc's
+// start through a cosine (a round corner turns less than half a circle) and
+// the middle of a piece is the normalised sum of its ends' radii. Arcs of
+// any sweep, and whole circles, once sectors are about: cuts ordered by
+// their angle from the start. Only DirectionDegrees and UnitAtDegrees make
+// angles, so every build writes the same digits.
 #include "walls/Junctions.h"
 
 #include <algorithm>

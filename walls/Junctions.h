@@ -1,10 +1,10 @@
 // Clean junctions: where walls meet, each wall's lines stop at the faces of
 // the other walls. Every chain has a band, the area between its innermost
 // and outermost row, made of one quadrilateral per segment between the
-// rows' mitred corners. A line of one chain is cut where it crosses an edge
-// of another chain's band and loses the pieces that lie inside that band;
-// a line on a band's face (within ClipTolerance) is kept. A chain is never
-// clipped by its own band.
+// rows' mitred corners, and of one sector per arc step (walls/Sectors.h). A line of one chain is
+// cut where it crosses an edge of another chain's band and loses the pieces that lie inside that
+// band; a line on a band's face (within ClipTolerance) is kept. A chain is never clipped by its own
+// band.
 //
 // Degenerate cases: a preset whose rows span no width (one row, or all at
 // one offset) has no bands and clips nothing; a segment whose corners are

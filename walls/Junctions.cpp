@@ -293,6 +293,39 @@ const std::vector<double>& WithSectorCuts(const std::vector<double>& cuts, const
   return merged;
 }
 
+// Cuts from-to where it crosses the edges of the bands near it and tests
+// each piece between neighbouring cuts at its middle with drop. When some
+// piece goes, hands keep each run of neighbouring kept pieces, merged, that
+// is longer than TinyPieceTolerance, and returns true.
+template <typename Index, typename Drop, typename Keep>
+bool SplitLine(Index& index, const Point& from, const Point& to,
+               const std::vector<std::uint32_t>& near,
+               const std::vector<const BandSector*>& sectors, Drop drop, Keep keep) {
+  const Point r = Minus(to, from);
+  const std::vector<double>& cuts =
+      WithSectorCuts(index.Cuts(from, r, near), from, r, sectors, index.Merged);
+  const auto at = [&](double t) -> Point {
+    if (t == 0.0) return from;
+    if (t == 1.0) return to;
+    return {from.X + t * r.X, from.Y + t * r.Y};
+  };
+  std::vector<char>& removed = index.Removed;
+  removed.assign(cuts.size() - 1, 0);
+  bool anyRemoved = false;
+  for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+    removed[i] = static_cast<char>(drop(at((cuts[i] + cuts[i + 1]) / 2)));
+    anyRemoved = anyRemoved || removed[i] != 0;
+  }
+  if (!anyRemoved) return false;
+  KeptRuns(removed, index.Runs);
+  for (const auto& [first, last] : index.Runs) {
+    const Point a = at(cuts[first]);
+    const Point b = at(cuts[last + 1]);
+    if (MyFunc::PointDistance(a.X, a.Y, b.X, b.Y) > MyFunc::TinyPieceTolerance) keep(a, b);
+  }
+  return true;
+}
+
 } // namespace
 
 ClippingSink::ClippingSink(std::vector<BandQuad> quads, MultiLine::ILineSink& out)
@@ -313,73 +346,33 @@ void ClippingSink::Line(const Point& from, const Point& to) {
   }
   // The line's box, not the line: a box test is far cheaper than a segment
   // test, and the cuts sort out the few extra candidates.
-  const Box box = BoxOf(from, to);
-  const std::vector<std::uint32_t>& near = index_->Near(box, chain_);
+  const std::vector<std::uint32_t>& near = index_->Near(BoxOf(from, to), chain_);
   const auto& sectors = index_->NearSectors();
-  if (near.empty() && sectors.empty()) {
-    out_.Line(from, to);
-    return;
-  }
-  const Point r = Minus(to, from);
-  const std::vector<double>& cuts =
-      WithSectorCuts(index_->Cuts(from, r, near), from, r, sectors, index_->Merged);
-
-  const auto at = [&](double t) -> Point {
-    if (t == 0.0) return from;
-    if (t == 1.0) return to;
-    return {from.X + t * r.X, from.Y + t * r.Y};
+  const auto inside = [&](const Point& middle) {
+    return index_->InsideAny(middle, near) || InsideAny(middle, sectors);
   };
-  std::vector<char>& removed = index_->Removed;
-  removed.assign(cuts.size() - 1, 0);
-  bool anyRemoved = false;
-  for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
-    const Point middle = at((cuts[i] + cuts[i + 1]) / 2);
-    removed[i] = static_cast<char>(index_->InsideAny(middle, near) || InsideAny(middle, sectors));
-    anyRemoved = anyRemoved || removed[i] != 0;
-  }
-  if (!anyRemoved) {
+  const auto keep = [&](const Point& a, const Point& b) { out_.Line(a, b); };
+  if ((near.empty() && sectors.empty()) ||
+      !SplitLine(*index_, from, to, near, sectors, inside, keep)) {
     out_.Line(from, to);
-    return;
-  }
-  KeptRuns(removed, index_->Runs);
-  for (const auto& [first, last] : index_->Runs) {
-    const Point a = at(cuts[first]);
-    const Point b = at(cuts[last + 1]);
-    if (MyFunc::PointDistance(a.X, a.Y, b.X, b.Y) > MyFunc::TinyPieceTolerance) out_.Line(a, b);
   }
 }
 
 std::vector<MyFunc::Segment> ClippingSink::Uncovered(const Point& from, const Point& to) {
   if (!Finite(from) || !Finite(to)) return {};
-  const Box box = BoxOf(from, to);
-  const std::vector<std::uint32_t>& near = index_->Near(box, chain_);
+  const std::vector<std::uint32_t>& near = index_->Near(BoxOf(from, to), chain_);
   const auto& sectors = index_->NearSectors();
-  const Point r = Minus(to, from);
-  const std::vector<double>& cuts =
-      WithSectorCuts(index_->Cuts(from, r, near), from, r, sectors, index_->Merged);
-  const auto at = [&](double t) -> Point {
-    if (t == 0.0) return from;
-    if (t == 1.0) return to;
-    return {from.X + t * r.X, from.Y + t * r.Y};
+  const auto covered = [&](const Point& middle) {
+    return std::any_of(near.begin(), near.end(),
+                       [&](std::uint32_t q) { return Covered(middle, index_->Quad(q)); }) ||
+           std::any_of(sectors.begin(), sectors.end(),
+                       [&](const BandSector* sector) { return Covered(middle, *sector); });
   };
-  std::vector<char>& removed = index_->Removed;
-  removed.assign(cuts.size() - 1, 0);
-  for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
-    const Point middle = at((cuts[i] + cuts[i + 1]) / 2);
-    removed[i] = static_cast<char>(
-        std::any_of(near.begin(), near.end(),
-                    [&](std::uint32_t q) { return Covered(middle, index_->Quad(q)); }) ||
-        std::any_of(sectors.begin(), sectors.end(),
-                    [&](const BandSector* sector) { return Covered(middle, *sector); }));
-  }
   std::vector<MyFunc::Segment> pieces;
-  KeptRuns(removed, index_->Runs);
-  for (const auto& [first, last] : index_->Runs) {
-    const Point a = at(cuts[first]);
-    const Point b = at(cuts[last + 1]);
-    if (MyFunc::PointDistance(a.X, a.Y, b.X, b.Y) > MyFunc::TinyPieceTolerance) {
-      pieces.push_back({a, b});
-    }
+  const auto keep = [&](const Point& a, const Point& b) { pieces.push_back({a, b}); };
+  if (!SplitLine(*index_, from, to, near, sectors, covered, keep) &&
+      MyFunc::PointDistance(from.X, from.Y, to.X, to.Y) > MyFunc::TinyPieceTolerance) {
+    pieces.push_back({from, to});
   }
   return pieces;
 }

@@ -452,3 +452,21 @@ TEST(EmitArc, WritesTheHostsArcRecordOrNothing) {
     EXPECT_EQ(TestWriter::Joined(TestWriter::BufferedLines()), c.Expected) << c.Name;
   }
 }
+
+// A round wall's row: the host's three-number circle, dropped as an arc is.
+TEST(EmitCircle, WritesTheHostsCircleRecordOrNothing) {
+  const struct {
+    double Cx, Cy, R;
+    const char* Expected;
+  } cases[] = {
+      {1000, -0.5, 250, "ci 1000 -0.5 250"},
+      {0, 1e20, 2.5, "ci 0 1E20 2.5"},
+      {0, 0, 1e-9, ""},
+      {0, std::numeric_limits<double>::quiet_NaN(), 1, ""},
+  };
+  for (const auto& c : cases) {
+    TestWriter::StartRun();
+    ZizAvodi::EmitCircle(c.Cx, c.Cy, c.R);
+    EXPECT_EQ(TestWriter::Joined(TestWriter::BufferedLines()), c.Expected) << c.Expected;
+  }
+}

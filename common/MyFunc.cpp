@@ -278,32 +278,52 @@ constexpr std::uint64_t Pow5[19] = {1ull,
                                     762939453125ull,
                                     3814697265625ull};
 constexpr std::uint64_t Smallest15Digits = 100000000000000ull;
-constexpr std::pair<std::uint64_t, std::size_t> ZeroSteps[] = {
-    {100000000ull, 8}, {10000ull, 4}, {100ull, 2}, {10ull, 1}};
+constexpr std::uint64_t Beyond15Digits = 1000000000000000ull;
 constexpr char DigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
-constexpr std::uint64_t Beyond15Digits = 1000000000000000ull;
+// 10^(k - 4) for k = 0 .. 20: the first guess of a magnitude's decimal
+// exponent is checked against them (those below 1 are not exact; the exact
+// test after them corrects any slip).
+constexpr double PowersOfTen[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5, 1e6,
+                                  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+
+// Eight digits of v < 10^8 at out, two at a time; 32-bit arithmetic, which
+// the 32-bit build does without library calls.
+void WriteEightDigits(char* out, std::uint32_t v) {
+  for (int i = 6; i >= 0; i -= 2) {
+    const std::uint32_t pair = (v % 100) * 2;
+    v /= 100;
+    out[i] = DigitPairs[pair];
+    out[i + 1] = DigitPairs[pair + 1];
+  }
+}
 
 // Magnitudes of the fixed-notation range (0.0001 to below 1e15) in exact
-// integer arithmetic: value x 10^p = m x 5^p x 2^(q+p), rounded half up.
-// Being exact, it gives the digits of the general method. Every coordinate
-// the tool writes takes this path; it is many times faster than the general
-// one. False where it does not apply.
-bool FixedRangeDigits(double magnitude, RealDigits& r) {
+// integer arithmetic: value x 10^p = m x 5^p x 2^(q+p), rounded half up to
+// 15 digits, written straight into out. Being exact, it gives the digits of
+// the general method. Every coordinate the tool writes takes this path; it
+// is many times faster than the general one. Null where it does not apply.
+char* WriteFixedRange(char* out, double magnitude) {
   const auto bits = std::bit_cast<std::uint64_t>(magnitude);
   const auto biased = static_cast<int>(bits >> 52);
-  if (biased == 0) return false; // subnormal: far outside the range
+  if (biased == 0) return nullptr; // subnormal: far outside the range
   const std::uint64_t m = (bits & ((1ull << 52) - 1)) | (1ull << 52);
   const int q = biased - 1075; // magnitude = m x 2^q
-  // First guess of the decimal exponent; the loop corrects it by one.
-  int e = static_cast<int>(std::floor((q + 52) * 0.30102999566398120)) + 1;
-  for (int attempt = 0; attempt < 3; ++attempt) {
+  // floor(log10(2^(q + 52))) in integers (exact far beyond this range),
+  // then one up where the magnitude reaches the next power of ten.
+  const int low = q + 52;
+  if (low < -16 || low > 52) return nullptr;
+  int e = ((low * 78913) >> 18) + 1;
+  if (e + 4 >= 0 && e + 4 < 21 && magnitude >= PowersOfTen[e + 4]) ++e;
+  std::uint64_t n = 0;
+  for (int attempt = 0;; ++attempt) {
+    if (attempt == 3) return nullptr;
     const int p = 15 - e;
-    if (p < 0 || p > 18) return false;
+    if (p < 0 || p > 18) return nullptr;
     const int shift = -(q + p);
-    if (shift <= 0 || shift >= 128) return false;
+    if (shift <= 0 || shift >= 128) return nullptr;
     const Wide x = Multiply(m, Pow5[p]); // below 2^95
     const Wide whole = ShiftRight(x, shift);
     if (whole.Hi != 0 || whole.Lo >= Beyond15Digits) {
@@ -311,7 +331,7 @@ bool FixedRangeDigits(double magnitude, RealDigits& r) {
       continue;
     }
     // A half goes up: the cut-off part is at least a half when its top bit is set.
-    const std::uint64_t n = whole.Lo + (BitSet(x, shift - 1) ? 1 : 0);
+    n = whole.Lo + (BitSet(x, shift - 1) ? 1 : 0);
     if (n >= Beyond15Digits) {
       ++e;
       continue;
@@ -320,35 +340,40 @@ bool FixedRangeDigits(double magnitude, RealDigits& r) {
       --e;
       continue;
     }
-    // Trailing zeros go first (at most 14 of the 15 digits: 8, 4, 2 and
-    // 1 at a time), so that only the digits written are made.
-    std::uint64_t v = n;
-    std::size_t k = r.D.size();
-    for (const auto& [power, count] : ZeroSteps) {
-      if (v % power == 0) {
-        v /= power;
-        k -= count;
-      }
-    }
-    // Two digits at a time, from the last pair to the first digit.
-    std::size_t i = k;
-    while (v >= 100) {
-      const auto pair = static_cast<std::size_t>(v % 100) * 2;
-      v /= 100;
-      r.D[--i] = DigitPairs[pair + 1];
-      r.D[--i] = DigitPairs[pair];
-    }
-    if (v >= 10) {
-      r.D[--i] = DigitPairs[v * 2 + 1];
-      r.D[--i] = DigitPairs[v * 2];
-    } else {
-      r.D[--i] = static_cast<char>('0' + v);
-    }
-    r.K = k;
-    r.E = e;
-    return true;
+    break;
   }
-  return false;
+  if (e < -3 || e > 15) return nullptr;
+  // The 15 digits, then the last one that is not a zero.
+  // Room for a copy of 16 bytes from any digit on.
+  char digits[32] = {};
+  const auto head = static_cast<std::uint32_t>(n / 100000000ull); // 7 digits
+  digits[0] = static_cast<char>('0' + head / 1000000);
+  std::uint32_t v = head % 1000000;
+  for (int i = 5; i >= 1; i -= 2) {
+    const std::uint32_t pair = (v % 100) * 2;
+    v /= 100;
+    digits[i] = DigitPairs[pair];
+    digits[i + 1] = DigitPairs[pair + 1];
+  }
+  WriteEightDigits(digits + 7, static_cast<std::uint32_t>(n % 100000000ull));
+  int k = 15;
+  while (digits[k - 1] == '0') --k; // the first digit is not a zero
+  if (e <= 0) {
+    *out++ = '0';
+    *out++ = '.';
+    for (int z = e; z < 0; ++z) *out++ = '0';
+    std::memcpy(out, digits, 16);
+    return out + k;
+  }
+  std::memcpy(out, digits, 16);
+  if (k <= e) {
+    for (int i = k; i < e; ++i) out[i] = '0';
+    return out + e;
+  }
+  // out has room for RealBytes: the 16 bytes copied after the point fit.
+  std::memcpy(out + e + 1, digits + e, 16);
+  out[e] = '.';
+  return out + k + 1;
 }
 
 // The layout of AppendReal into out, which has room for RealBytes.
@@ -388,9 +413,12 @@ char* WriteReal(char* out, double value) {
     *out++ = '0';
     return out;
   }
+  if (value < 0) *out++ = '-';
+  const double magnitude = std::fabs(value);
+  if (char* end = WriteFixedRange(out, magnitude)) return end;
   RealDigits r;
-  if (!FixedRangeDigits(std::fabs(value), r)) GeneralDigits(std::fabs(value), r);
-  return WriteDigits(out, value < 0, r);
+  GeneralDigits(magnitude, r);
+  return WriteDigits(out, false, r);
 }
 
 void AppendReal(std::string& out, double value) {

@@ -270,38 +270,52 @@ void EmitText(std::int32_t kind, std::string_view text, double x, double y, doub
   AppendOutputLine(text);
 }
 
-std::string RenderExchangeFile() {
-  std::string out;
+namespace {
+
+// The file's bytes handed to put in pieces of about 64 KiB, in order: the
+// file is written without a second copy of all its lines. False as soon as
+// put fails.
+template <typename Put>
+bool StreamExchangeFile(Put put) {
   const std::int32_t count = OutputBuffer.Count();
-  if (count == 0) return "hq\r\n";
-  // Every line and its line end: the file's size or a little more, so that
-  // the text is never copied as it grows.
-  std::size_t bytes = 0;
-  for (std::int32_t i = 0; i < count; ++i) bytes += OutputBuffer[i].View().size() + 2;
-  out.reserve(bytes);
+  if (count == 0) return put(std::string_view("hq\r\n"));
+  constexpr std::size_t Piece = std::size_t{1} << 16;
+  std::string out;
+  out.reserve(Piece + 2 * OutputLines::MaxLineBytes + 4);
   for (std::int32_t i = 0; i < count; ++i) {
     const std::string_view line = OutputBuffer[i].View();
-    if (!line.empty() && line.back() == '"') {
-      out.append(line);
-      if (i + 1 < count) {
-        out.append(OutputBuffer[i + 1].View());
-        out.append("\r\n");
-        ++i;
-      }
-      continue;
-    }
     out.append(line);
+    // A line ending in a quote takes the next line onto it.
+    if (!line.empty() && line.back() == '"') {
+      if (i + 1 >= count) continue;
+      out.append(OutputBuffer[++i].View());
+    }
     out.append("\r\n");
+    if (out.size() >= Piece) {
+      if (!put(std::string_view(out))) return false;
+      out.clear();
+    }
   }
+  return out.empty() || put(std::string_view(out));
+}
+
+} // namespace
+
+std::string RenderExchangeFile() {
+  std::string out;
+  StreamExchangeFile([&](std::string_view piece) {
+    out.append(piece);
+    return true;
+  });
   return out;
 }
 
 bool WriteExchangeFile(const std::filesystem::path& path) {
-  const std::string content = RenderExchangeFile();
   Files::FileLayer& files = Files::Current();
   auto file = files.Create(path);
   if (!file) return false; // cannot create or empty: the file stays as it was
-  const bool written = file->Write(content.data(), content.size());
+  const bool written = StreamExchangeFile(
+      [&](std::string_view piece) { return file->Write(piece.data(), piece.size()); });
   const bool closed = file->Close();
   if (written && closed) return true;
   // No partly written exchange file may remain for the host to draw.

@@ -193,24 +193,30 @@ bool LineIsDrawn(double x1, double y1, double x2, double y2) {
            std::fabs(y2 - y1) < MyFunc::NoExtentTolerance);
 }
 
-void EmitLine(double x1, double y1, double x2, double y2) {
-  if (!LineIsDrawn(x1, y1, x2, y2)) return;
-  char line[4 * MyFunc::RealBytes + 3];
-  char* end = MyFunc::WriteReal(line, x1);
+std::size_t LineRecord(char* out, double x1, double y1, double x2, double y2) {
+  if (!LineIsDrawn(x1, y1, x2, y2)) return 0;
+  char* end = MyFunc::WriteReal(out, x1);
   *end++ = ' ';
   end = MyFunc::WriteReal(end, y1);
   *end++ = ' ';
   end = MyFunc::WriteReal(end, x2);
   *end++ = ' ';
   end = MyFunc::WriteReal(end, y2);
-  AppendOutputLine({line, static_cast<std::size_t>(end - line)});
+  return static_cast<std::size_t>(end - out);
 }
 
-void EmitArc(double cx, double cy, double radius, double startDegrees, double endDegrees) {
-  if (!AllFinite({cx, cy, radius, startDegrees, endDegrees})) return;
-  if (radius < MyFunc::NoExtentTolerance) return;
-  char line[5 * MyFunc::RealBytes + 12] = {'c', 'i', ' '};
-  char* end = MyFunc::WriteReal(line + 3, cx);
+void EmitLine(double x1, double y1, double x2, double y2) {
+  char line[RecordBytes];
+  if (const std::size_t n = LineRecord(line, x1, y1, x2, y2)) AppendOutputLine({line, n});
+}
+
+std::size_t ArcRecord(char* out, double cx, double cy, double radius, double startDegrees,
+                      double endDegrees) {
+  if (!AllFinite({cx, cy, radius, startDegrees, endDegrees})) return 0;
+  if (radius < MyFunc::NoExtentTolerance) return 0;
+  char* end = out;
+  for (const char c : {'c', 'i', ' '}) *end++ = c;
+  end = MyFunc::WriteReal(end, cx);
   *end++ = ' ';
   end = MyFunc::WriteReal(end, cy);
   *end++ = ' ';
@@ -231,20 +237,33 @@ void EmitArc(double cx, double cy, double radius, double startDegrees, double en
   *end++ = ' ';
   char* const second = end;
   end = angle(end, endDegrees);
-  if (first == std::string_view(second, static_cast<std::size_t>(end - second))) return;
+  if (first == std::string_view(second, static_cast<std::size_t>(end - second))) return 0;
   for (const char c : {' ', '1', ' ', '0'}) *end++ = c;
-  AppendOutputLine({line, static_cast<std::size_t>(end - line)});
+  return static_cast<std::size_t>(end - out);
 }
 
-void EmitCircle(double cx, double cy, double radius) {
-  if (!AllFinite({cx, cy, radius}) || radius < MyFunc::NoExtentTolerance) return;
-  char line[3 * MyFunc::RealBytes + 5] = {'c', 'i', ' '};
-  char* end = MyFunc::WriteReal(line + 3, cx);
+void EmitArc(double cx, double cy, double radius, double startDegrees, double endDegrees) {
+  char line[RecordBytes];
+  if (const std::size_t n = ArcRecord(line, cx, cy, radius, startDegrees, endDegrees)) {
+    AppendOutputLine({line, n});
+  }
+}
+
+std::size_t CircleRecord(char* out, double cx, double cy, double radius) {
+  if (!AllFinite({cx, cy, radius}) || radius < MyFunc::NoExtentTolerance) return 0;
+  char* end = out;
+  for (const char c : {'c', 'i', ' '}) *end++ = c;
+  end = MyFunc::WriteReal(end, cx);
   *end++ = ' ';
   end = MyFunc::WriteReal(end, cy);
   *end++ = ' ';
   end = MyFunc::WriteReal(end, radius);
-  AppendOutputLine({line, static_cast<std::size_t>(end - line)});
+  return static_cast<std::size_t>(end - out);
+}
+
+void EmitCircle(double cx, double cy, double radius) {
+  char line[RecordBytes];
+  if (const std::size_t n = CircleRecord(line, cx, cy, radius)) AppendOutputLine({line, n});
 }
 
 void EmitNotice(std::string_view text) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/MyFunc.h"
 #include "exchange/BlockList.h"
 #include "exchange/OutputLines.h"
 
@@ -306,6 +307,14 @@ void EmitArc(double cx, double cy, double radius, double startDegrees, double en
 // A whole circle: "ci cx cy r"; dropped like an arc when a number is not
 // finite or the radius has no extent.
 void EmitCircle(double cx, double cy, double radius);
+// The records EmitLine, EmitArc and EmitCircle append, written to out (room
+// for RecordBytes) instead: their length, or 0 where nothing is appended.
+// They touch no state, so records can be made on any thread.
+inline constexpr std::size_t RecordBytes = 5 * MyFunc::RealBytes + 12;
+std::size_t LineRecord(char* out, double x1, double y1, double x2, double y2);
+std::size_t ArcRecord(char* out, double cx, double cy, double radius, double startDegrees,
+                      double endDegrees);
+std::size_t CircleRecord(char* out, double cx, double cy, double radius);
 // A notice the host shows to the user ("h#" and the Shift-JIS text).
 void EmitNotice(std::string_view text);
 void EmitText(std::int32_t kind, std::string_view text, double x, double y, double dx, double dy);

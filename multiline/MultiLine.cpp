@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -290,6 +291,76 @@ void WriterSink::Arc(const CornerArc& arc) {
   if (!ZizAvodi::LineIsDrawn(arc.From.X, arc.From.Y, arc.To.X, arc.To.Y)) return;
   ZizAvodi::EmitArc(arc.Centre.X, arc.Centre.Y, arc.Radius, arc.StartDegrees, arc.EndDegrees);
 }
+
+namespace {
+
+// The writer's part: pens and finished record texts in one byte array,
+// each entry a tag byte and its payload.
+class WriterPart final : public ILinePart {
+ public:
+  void BeginRow(int /*row*/, const Settings::LineRow& line) override {
+    bytes_.push_back(PenTag);
+    const std::int32_t pen[] = {line.Color, line.LineType, line.LineWidth};
+    Put(pen, sizeof pen);
+  }
+  void Line(const Point& from, const Point& to) override {
+    Record(ZizAvodi::LineRecord(text_, from.X, from.Y, to.X, to.Y));
+  }
+  void Arc(const CornerArc& arc) override {
+    if (arc.Full) {
+      Record(ZizAvodi::CircleRecord(text_, arc.Centre.X, arc.Centre.Y, arc.Radius));
+      return;
+    }
+    if (!ZizAvodi::LineIsDrawn(arc.From.X, arc.From.Y, arc.To.X, arc.To.Y)) return;
+    Record(ZizAvodi::ArcRecord(text_, arc.Centre.X, arc.Centre.Y, arc.Radius, arc.StartDegrees,
+                               arc.EndDegrees));
+  }
+  void HandOn() override {
+    WriterSink writer;
+    for (std::size_t i = 0; i < bytes_.size();) {
+      const char tag = bytes_[i++];
+      if (tag == PenTag) {
+        std::int32_t pen[3];
+        std::memcpy(pen, bytes_.data() + i, sizeof pen);
+        i += sizeof pen;
+        Settings::LineRow line;
+        line.Color = pen[0];
+        line.LineType = pen[1];
+        line.LineWidth = pen[2];
+        writer.BeginRow(0, line);
+        continue;
+      }
+      const auto length = static_cast<unsigned char>(bytes_[i++]);
+      ZizAvodi::AppendOutputLine({bytes_.data() + i, length});
+      i += length;
+    }
+    bytes_.clear();
+    bytes_.shrink_to_fit();
+  }
+
+ private:
+  static constexpr char PenTag = 'P';
+  static constexpr char TextTag = 'T';
+
+  void Put(const void* data, std::size_t size) {
+    const auto* p = static_cast<const char*>(data);
+    bytes_.insert(bytes_.end(), p, p + size);
+  }
+  // Records are far shorter than 256 bytes: one byte holds the length.
+  void Record(std::size_t length) {
+    if (length == 0) return;
+    bytes_.push_back(TextTag);
+    bytes_.push_back(static_cast<char>(static_cast<unsigned char>(length)));
+    Put(text_, length);
+  }
+
+  std::vector<char> bytes_;
+  char text_[ZizAvodi::RecordBytes];
+};
+
+} // namespace
+
+std::unique_ptr<ILinePart> WriterSink::NewPart() { return std::make_unique<WriterPart>(); }
 
 bool IsClosedPath(const std::vector<Point>& path) {
   const std::size_t n = path.size();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "common/MyFunc.h"
@@ -31,6 +32,8 @@ struct CornerArc {
 
 // Where the builder's lines go: the unattended run writes them as output
 // commands, the dialog's preview collects them for drawing.
+class ILinePart;
+
 class ILineSink {
  public:
   virtual ~ILineSink() = default;
@@ -42,6 +45,17 @@ class ILineSink {
   virtual void Line(const MyFunc::Point& from, const MyFunc::Point& to) = 0;
   // A round corner of the row, after the segment it ends.
   virtual void Arc(const CornerArc& arc) = 0;
+  // A receiver for lines drawn at the same time on another thread, to be
+  // handed on later as if they had come here then; null (the default)
+  // where this receiver takes its lines on one thread only.
+  virtual std::unique_ptr<ILinePart> NewPart() { return nullptr; }
+};
+
+// Lines kept apart until HandOn passes them, in the order received, to the
+// receiver that made the part (on that receiver's thread).
+class ILinePart : public ILineSink {
+ public:
+  virtual void HandOn() = 0;
 };
 
 // The path of a run: the unbroken run of set entries from entry 1, at most
@@ -94,6 +108,9 @@ class WriterSink final : public ILineSink {
   // An arc whose ends coincide is dropped like a line of no length; a
   // whole circle is written as one.
   void Arc(const CornerArc& arc) override;
+  // Parts make their records on their own threads; HandOn appends them
+  // with the attribute commands their pens call for at that point.
+  std::unique_ptr<ILinePart> NewPart() override;
 };
 
 // Emits, row by row, the colour, line type and width commands and the line

@@ -1,6 +1,6 @@
-// Nodes are found through a hash of grid cells, so that joining end points
-// stays linear in the number of lines however large the selection; the hash
-// tables are flat arrays probed in turn. Every other step walks arrays
+// Nodes are found through grid cells numbered by sorting the end points, so
+// that joining them stays near linear in the number of lines however large
+// the selection, in passes over flat arrays. Every other step walks arrays
 // indexed by node or by arm. An arm is one end of a
 // kept line: arm 2k is the start of kept line k, arm 2k + 1 its end.
 #include "walls/Chains.h"
@@ -24,122 +24,141 @@ constexpr double CellSize = 1024 * MyFunc::JoinTolerance;
 constexpr double CellLimit = 1e15;
 
 std::int64_t CellOf(double v) {
-  double q = std::floor(v / CellSize);
-  if (!(q > -CellLimit)) q = -CellLimit;
-  if (q > CellLimit) q = CellLimit;
-  return static_cast<std::int64_t>(q);
+  const double q = v / CellSize;
+  if (!(q > -CellLimit)) return static_cast<std::int64_t>(-CellLimit);
+  if (q > CellLimit) return static_cast<std::int64_t>(CellLimit);
+  // floor without a library call: truncate, then one down below zero.
+  const auto t = static_cast<std::int64_t>(q);
+  return static_cast<double>(t) > q ? t - 1 : t;
 }
 
-// A hash table of 64-bit keys to non-negative ints: linear probing in a
-// power-of-two array at most half full.
-class FlatTable {
- public:
-  explicit FlatTable(std::size_t entries) {
-    std::size_t size = 16;
-    while (size < 2 * entries) size *= 2;
-    slots_.assign(size, {0, -1});
-    mask_ = size - 1;
-  }
+// True when v lies well inside its cell along one axis, so that v - Reach
+// and v + Reach (Reach far below a cell) share it: a cheap first test that
+// only ever sends a point to the exact one below.
+bool WellInside(double v) {
+  const double q = v / CellSize;
+  if (!(std::fabs(q) < 1e12)) return false;
+  const double inCell = q - static_cast<double>(CellOf(v));
+  return inCell > 1.0 / 64 && inCell < 1.0 - 1.0 / 64;
+}
 
-  // The value stored under key, or -1.
-  int Find(std::uint64_t key) const {
-    for (std::size_t i = Home(key);; i = (i + 1) & mask_) {
-      const Slot& s = slots_[i];
-      if (s.Value < 0 || s.Key == key) return s.Value;
-    }
-  }
-
-  // The value under key, stored as value first when there was none.
-  int& FindOrAdd(std::uint64_t key, int value) {
-    if (2 * (count_ + 1) > slots_.size()) Grow();
-    for (std::size_t i = Home(key);; i = (i + 1) & mask_) {
-      Slot& s = slots_[i];
-      if (s.Value < 0) {
-        s = {key, value};
-        ++count_;
-        return s.Value;
-      }
-      if (s.Key == key) return s.Value;
-    }
-  }
-
- private:
-  struct Slot {
-    std::uint64_t Key;
-    int Value;
-  };
-
-  std::size_t Home(std::uint64_t key) const {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask_;
-  }
-
-  void Grow() {
-    std::vector<Slot> old(slots_.size() * 2, Slot{0, -1});
-    old.swap(slots_);
-    mask_ = slots_.size() - 1;
-    count_ = 0;
-    for (const Slot& s : old) {
-      if (s.Value >= 0) FindOrAdd(s.Key, s.Value);
-    }
-  }
-
-  std::vector<Slot> slots_;
-  std::size_t mask_ = 0;
-  std::size_t count_ = 0;
+struct Cell {
+  std::int64_t X = 0;
+  std::int64_t Y = 0;
+  bool operator==(const Cell&) const = default;
+  bool operator<(const Cell& o) const { return X < o.X || (X == o.X && Y < o.Y); }
 };
 
-class NodeGrid {
- public:
-  explicit NodeGrid(std::size_t endPoints) : heads_(endPoints) {
-    Nodes.reserve(endPoints);
-    nextInCell_.reserve(endPoints);
+// The end points' cells numbered densely in the order of the cells (a
+// stable radix sort where the cells fit in 32 bits a side, which is every
+// drawing of less than four kilometres at the join distance, else a
+// comparison sort): the cells list each once, in that order.
+std::vector<std::uint32_t> NumberCells(const std::vector<Cell>& of, std::vector<Cell>& cells) {
+  const std::size_t n = of.size();
+  std::vector<std::uint32_t> order(n);
+  Cell low = of.empty() ? Cell{} : of.front();
+  Cell high = low;
+  for (const Cell& c : of) {
+    low = {std::min(low.X, c.X), std::min(low.Y, c.Y)};
+    high = {std::max(high.X, c.X), std::max(high.Y, c.Y)};
   }
+  std::vector<std::uint32_t> number(n);
+  cells.clear();
+  constexpr std::int64_t Side = std::int64_t{1} << 32;
+  if (high.X - low.X < Side && high.Y - low.Y < Side) {
+    // Keys with their points, sorted four times by 16 bits from the lowest;
+    // each pass keeps the order of the one before.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed(n);
+    for (std::size_t e = 0; e < n; ++e) {
+      keyed[e] = {static_cast<std::uint64_t>(of[e].X - low.X) << 32 |
+                      static_cast<std::uint64_t>(of[e].Y - low.Y),
+                  static_cast<std::uint32_t>(e)};
+    }
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> next(n);
+    std::vector<std::uint32_t> count(65537);
+    for (int shift = 0; shift < 64; shift += 16) {
+      std::fill(count.begin(), count.end(), 0u);
+      for (const auto& k : keyed) ++count[((k.first >> shift) & 0xFFFF) + 1];
+      for (std::size_t d = 0; d < 65536; ++d) count[d + 1] += count[d];
+      for (const auto& k : keyed) next[count[(k.first >> shift) & 0xFFFF]++] = k;
+      keyed.swap(next);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i == 0 || keyed[i].first != keyed[i - 1].first) cells.push_back(of[keyed[i].second]);
+      number[keyed[i].second] = static_cast<std::uint32_t>(cells.size() - 1);
+    }
+    return number;
+  }
+  for (std::size_t e = 0; e < n; ++e) order[e] = static_cast<std::uint32_t>(e);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::uint32_t a, std::uint32_t b) { return of[a] < of[b]; });
+  for (const std::uint32_t e : order) {
+    if (cells.empty() || !(cells.back() == of[e])) cells.push_back(of[e]);
+    number[e] = static_cast<std::uint32_t>(cells.size() - 1);
+  }
+  return number;
+}
 
-  // The earliest node within the join distance of p, else a new one at p.
-  int NodeAt(const Point& p) {
-    const std::int64_t cx = CellOf(p.X);
-    const std::int64_t cy = CellOf(p.Y);
-    // Only cells within Reach of p can hold a node within the join
-    // distance (a node's offset along each axis is at most the distance,
-    // and rounding to the doubles keeps that order): most points look in
-    // their own cell only.
-    const std::int64_t x0 = CellOf(p.X - Reach);
-    const std::int64_t x1 = CellOf(p.X + Reach);
-    const std::int64_t y0 = CellOf(p.Y - Reach);
-    const std::int64_t y1 = CellOf(p.Y + Reach);
+// The node of every end point, in their order: the earliest node within the
+// join distance, else a new one at the point. Each cell keeps a list of its
+// nodes; the cells are found by number (their own) or by a binary search
+// (the few points near a cell's edge that look in the next one too), so
+// that the work walks small arrays instead of a large hash table.
+std::vector<int> JoinEndPoints(const std::vector<Point>& ends, std::vector<Point>& nodes) {
+  // Only cells within Reach of p can hold a node within the join distance
+  // (a node's offset along each axis is at most the distance, and rounding
+  // to the doubles keeps that order): most points look in their own cell.
+  constexpr double Reach = 2 * MyFunc::JoinTolerance;
+  std::vector<Cell> of(ends.size());
+  for (std::size_t e = 0; e < ends.size(); ++e) of[e] = {CellOf(ends[e].X), CellOf(ends[e].Y)};
+  std::vector<Cell> cells;
+  const std::vector<std::uint32_t> number = NumberCells(of, cells);
+  std::vector<int> head(cells.size(), -1);
+  std::vector<int> nextInCell;
+  nextInCell.reserve(ends.size());
+  nodes.clear();
+  nodes.reserve(ends.size());
+  std::vector<int> nodeOf(ends.size());
+  for (std::size_t e = 0; e < ends.size(); ++e) {
+    const Point& p = ends[e];
     int found = -1;
-    for (std::int64_t i = x0; i <= x1; ++i) {
-      for (std::int64_t j = y0; j <= y1; ++j) {
-        for (int n = heads_.Find(Key(i, j)); n >= 0; n = nextInCell_[static_cast<std::size_t>(n)]) {
-          const Point& q = Nodes[static_cast<std::size_t>(n)];
-          if ((found < 0 || n < found) &&
-              MyFunc::PointDistance(p.X, p.Y, q.X, q.Y) <= MyFunc::JoinTolerance) {
-            found = n;
+    const auto look = [&](std::size_t cell) {
+      for (int k = head[cell]; k >= 0; k = nextInCell[static_cast<std::size_t>(k)]) {
+        const Point& q = nodes[static_cast<std::size_t>(k)];
+        if ((found < 0 || k < found) &&
+            MyFunc::PointDistance(p.X, p.Y, q.X, q.Y) <= MyFunc::JoinTolerance) {
+          found = k;
+        }
+      }
+    };
+    const bool inside = WellInside(p.X) && WellInside(p.Y);
+    const std::int64_t x0 = inside ? 0 : CellOf(p.X - Reach);
+    const std::int64_t x1 = inside ? 0 : CellOf(p.X + Reach);
+    const std::int64_t y0 = inside ? 0 : CellOf(p.Y - Reach);
+    const std::int64_t y1 = inside ? 0 : CellOf(p.Y + Reach);
+    if (x0 == x1 && y0 == y1) {
+      look(number[e]); // the point's own cell, the only one within reach
+    } else {
+      for (std::int64_t i = x0; i <= x1; ++i) {
+        for (std::int64_t j = y0; j <= y1; ++j) {
+          const auto at = std::lower_bound(cells.begin(), cells.end(), Cell{i, j});
+          if (at != cells.end() && *at == Cell{i, j}) {
+            look(static_cast<std::size_t>(at - cells.begin()));
           }
         }
       }
     }
-    if (found >= 0) return found;
-    const int made = static_cast<int>(Nodes.size());
-    Nodes.push_back(p);
-    int& head = heads_.FindOrAdd(Key(cx, cy), made);
-    nextInCell_.push_back(head == made ? -1 : head);
-    head = made;
-    return made;
+    if (found < 0) {
+      found = static_cast<int>(nodes.size());
+      nodes.push_back(p);
+      int& first = head[number[e]];
+      nextInCell.push_back(first);
+      first = found;
+    }
+    nodeOf[e] = found;
   }
-
-  std::vector<Point> Nodes;
-
- private:
-  static constexpr double Reach = 2 * MyFunc::JoinTolerance;
-
-  // Cells whose keys collide merely share a list.
-  static std::uint64_t Key(std::int64_t cx, std::int64_t cy) {
-    return static_cast<std::uint64_t>(cx) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(cy);
-  }
-  FlatTable heads_;
-  std::vector<int> nextInCell_;
-};
+  return nodeOf;
+}
 
 struct Kept {
   int From;
@@ -367,32 +386,56 @@ std::vector<Chain> ChainSegments(const std::vector<MyFunc::Segment>& segments,
 std::vector<Chain> ChainElements(const std::vector<MyFunc::Segment>& segments,
                                  const std::vector<int>& types, const std::vector<ArcElement>& arcs,
                                  const std::vector<int>& arcTypes, std::vector<int>& circles) {
-  NodeGrid grid((segments.size() + arcs.size()) * 2);
+  std::vector<Point> ends;
+  ends.reserve((segments.size() + arcs.size()) * 2);
+  for (const MyFunc::Segment& s : segments) {
+    ends.push_back(s.A);
+    ends.push_back(s.B);
+  }
+  for (const ArcElement& arc : arcs) {
+    ends.push_back(MyFunc::PointOnCircle(arc.Centre, arc.Radius, arc.Start));
+    ends.push_back(MyFunc::PointOnCircle(arc.Centre, arc.Radius, arc.End));
+  }
+  std::vector<Point> nodes;
+  const std::vector<int> nodeOf = JoinEndPoints(ends, nodes);
   std::vector<Kept> kept;
   kept.reserve(segments.size() + arcs.size());
-  FlatTable drawn(segments.size());
+  // A line drawn twice, either way round, is one wall: the lines kept so
+  // far listed by their lower node, each with its higher one.
+  std::vector<int> byLow(nodes.size(), -1);
+  std::vector<int> nextByLow;
+  std::vector<int> highOf;
+  nextByLow.reserve(segments.size());
+  highOf.reserve(segments.size());
   for (std::size_t i = 0; i < segments.size(); ++i) {
-    const MyFunc::Segment& s = segments[i];
-    const int a = grid.NodeAt(s.A);
-    const int b = grid.NodeAt(s.B);
+    const int a = nodeOf[2 * i];
+    const int b = nodeOf[2 * i + 1];
     if (a == b) continue;
-    // A line drawn twice, either way round, is one wall.
-    const auto low = static_cast<std::uint64_t>(std::min(a, b));
-    const auto high = static_cast<std::uint64_t>(std::max(a, b));
-    if (drawn.FindOrAdd(low << 32 | high, static_cast<int>(i)) != static_cast<int>(i)) continue;
+    const int low = std::min(a, b);
+    const int high = std::max(a, b);
+    bool repeat = false;
+    for (int k = byLow[static_cast<std::size_t>(low)]; k >= 0 && !repeat;
+         k = nextByLow[static_cast<std::size_t>(k)]) {
+      repeat = highOf[static_cast<std::size_t>(k)] == high;
+    }
+    if (repeat) continue;
+    nextByLow.push_back(byLow[static_cast<std::size_t>(low)]);
+    byLow[static_cast<std::size_t>(low)] = static_cast<int>(highOf.size());
+    highOf.push_back(high);
     kept.push_back({a, b, i < types.size() ? types[i] : 0});
   }
+  const std::size_t arcEnds = 2 * segments.size();
   for (std::size_t i = 0; i < arcs.size(); ++i) {
     const ArcElement& arc = arcs[i];
-    const int a = grid.NodeAt(MyFunc::PointOnCircle(arc.Centre, arc.Radius, arc.Start));
-    const int b = grid.NodeAt(MyFunc::PointOnCircle(arc.Centre, arc.Radius, arc.End));
+    const int a = nodeOf[arcEnds + 2 * i];
+    const int b = nodeOf[arcEnds + 2 * i + 1];
     if (a == b) {
       if (MyFunc::SweepDegrees(arc.Start, arc.End) > 180.0) circles.push_back(static_cast<int>(i));
       continue;
     }
     kept.push_back({a, b, i < arcTypes.size() ? arcTypes[i] : 0, static_cast<int>(i)});
   }
-  return ChainWalker(std::move(grid.Nodes), std::move(kept), arcs).Walk();
+  return ChainWalker(std::move(nodes), std::move(kept), arcs).Walk();
 }
 
 } // namespace Walls

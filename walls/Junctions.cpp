@@ -167,6 +167,23 @@ bool StrictlyInside(const Point& p, const BandQuad& q) {
   return StrictlyInsideBoxed(p, q, GrownBox(q));
 }
 
+// The buffers of one sink's tests, reused line after line.
+struct ClippingSink::Work {
+  std::vector<std::uint32_t> Found;
+  std::vector<std::uint32_t> Near;
+  // The sectors of other chains met by the last Near, in index order.
+  std::vector<const BandSector*> NearSectors;
+  std::vector<double> Cuts;
+  // One flag per piece between neighbouring cuts, and the kept runs; the
+  // cuts with those of sectors added.
+  std::vector<char> Removed;
+  std::vector<double> Merged;
+  std::vector<MyFunc::Point> Points;
+  std::vector<std::pair<double, MyFunc::Point>> ArcCuts;
+  std::vector<std::pair<std::size_t, std::size_t>> Runs;
+};
+
+// The bands, fixed once made: sinks on several threads share them.
 class ClippingSink::Index {
  public:
   // Quads and sectors in one index: quad i has id i, sector k id
@@ -195,36 +212,34 @@ class ClippingSink::Index {
   }
 
   bool HasSectors() const { return !sectors_.empty(); }
-  // The sectors of other chains met by the last Near, in index order.
-  const std::vector<const BandSector*>& NearSectors() const { return nearSectors_; }
 
   bool Empty() const { return index_.Empty(); }
 
   // The quads of other chains than chain whose boxes meet the region; the
-  // sectors among them go to NearSectors.
-  const std::vector<std::uint32_t>& Near(const Box& region, int chain) {
-    found_.clear();
-    near_.clear();
-    nearSectors_.clear();
-    index_.Query(region, found_);
+  // sectors among them go to work.NearSectors.
+  const std::vector<std::uint32_t>& Near(const Box& region, int chain, Work& work) const {
+    work.Found.clear();
+    work.Near.clear();
+    work.NearSectors.clear();
+    index_.Query(region, work.Found);
     const auto quads = static_cast<std::uint32_t>(quads_.size());
     bool sectors = false;
-    for (const std::uint32_t i : found_) {
+    for (const std::uint32_t i : work.Found) {
       if (i >= quads) {
         sectors = true;
       } else if (chains_[i] != chain) {
-        near_.push_back(i);
+        work.Near.push_back(i);
       }
     }
     if (sectors) {
       // Every test on them is order-free, like the quads'.
-      for (const std::uint32_t i : found_) {
+      for (const std::uint32_t i : work.Found) {
         if (i < quads) continue;
         const BandSector& s = sectors_[i - quads];
-        if (s.Chain != chain) nearSectors_.push_back(&s);
+        if (s.Chain != chain) work.NearSectors.push_back(&s);
       }
     }
-    return near_;
+    return work.Near;
   }
 
   const BandQuad& Quad(std::uint32_t i) const { return quads_[i]; }
@@ -238,39 +253,28 @@ class ClippingSink::Index {
   // 0, the parameters along from + t r in (0, 1) where it crosses an edge
   // of the quads, and 1; sorted, each once.
   const std::vector<double>& Cuts(const Point& from, const Point& r,
-                                  const std::vector<std::uint32_t>& near) {
-    cuts_.clear();
-    cuts_.push_back(0.0);
+                                  const std::vector<std::uint32_t>& near, Work& work) const {
+    std::vector<double>& cuts = work.Cuts;
+    cuts.clear();
+    cuts.push_back(0.0);
     for (const std::uint32_t i : near) {
       ForEachEdge(quads_[i], [&](const Point& e0, const Point& e1) {
         const double t = CrossingParameter(from, r, e0, e1);
-        if (t > 0.0 && t < 1.0) cuts_.push_back(t);
+        if (t > 0.0 && t < 1.0) cuts.push_back(t);
       });
     }
-    cuts_.push_back(1.0);
-    std::sort(cuts_.begin(), cuts_.end());
-    cuts_.erase(std::unique(cuts_.begin(), cuts_.end()), cuts_.end());
-    return cuts_;
+    cuts.push_back(1.0);
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    return cuts;
   }
-
-  // One flag per piece between neighbouring cuts, and the kept runs; the
-  // cuts with those of sectors added.
-  std::vector<char> Removed;
-  std::vector<double> Merged;
-  std::vector<MyFunc::Point> Points;
-  std::vector<std::pair<double, MyFunc::Point>> ArcCuts;
-  std::vector<std::pair<std::size_t, std::size_t>> Runs;
 
  private:
   std::vector<BandQuad> quads_;
   std::vector<BandSector> sectors_;
-  std::vector<const BandSector*> nearSectors_;
   std::vector<Box> boxes_;
   std::vector<int> chains_; // the quads' chains, compact for the filter
   BoxIndex index_;
-  std::vector<std::uint32_t> found_;
-  std::vector<std::uint32_t> near_;
-  std::vector<double> cuts_;
 };
 
 namespace {
@@ -297,19 +301,19 @@ const std::vector<double>& WithSectorCuts(const std::vector<double>& cuts, const
 // each piece between neighbouring cuts at its middle with drop. When some
 // piece goes, hands keep each run of neighbouring kept pieces, merged, that
 // is longer than TinyPieceTolerance, and returns true.
-template <typename Index, typename Drop, typename Keep>
-bool SplitLine(Index& index, const Point& from, const Point& to,
+template <typename Index, typename Work, typename Drop, typename Keep>
+bool SplitLine(const Index& index, Work& work, const Point& from, const Point& to,
                const std::vector<std::uint32_t>& near,
                const std::vector<const BandSector*>& sectors, Drop drop, Keep keep) {
   const Point r = Minus(to, from);
   const std::vector<double>& cuts =
-      WithSectorCuts(index.Cuts(from, r, near), from, r, sectors, index.Merged);
+      WithSectorCuts(index.Cuts(from, r, near, work), from, r, sectors, work.Merged);
   const auto at = [&](double t) -> Point {
     if (t == 0.0) return from;
     if (t == 1.0) return to;
     return {from.X + t * r.X, from.Y + t * r.Y};
   };
-  std::vector<char>& removed = index.Removed;
+  std::vector<char>& removed = work.Removed;
   removed.assign(cuts.size() - 1, 0);
   bool anyRemoved = false;
   for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
@@ -317,8 +321,8 @@ bool SplitLine(Index& index, const Point& from, const Point& to,
     anyRemoved = anyRemoved || removed[i] != 0;
   }
   if (!anyRemoved) return false;
-  KeptRuns(removed, index.Runs);
-  for (const auto& [first, last] : index.Runs) {
+  KeptRuns(removed, work.Runs);
+  for (const auto& [first, last] : work.Runs) {
     const Point a = at(cuts[first]);
     const Point b = at(cuts[last + 1]);
     if (MyFunc::PointDistance(a.X, a.Y, b.X, b.Y) > MyFunc::TinyPieceTolerance) keep(a, b);
@@ -333,7 +337,12 @@ ClippingSink::ClippingSink(std::vector<BandQuad> quads, MultiLine::ILineSink& ou
 
 ClippingSink::ClippingSink(std::vector<BandQuad> quads, std::vector<BandSector> sectors,
                            MultiLine::ILineSink& out)
-    : index_(std::make_unique<Index>(std::move(quads), std::move(sectors))), out_(out) {}
+    : index_(std::make_shared<const Index>(std::move(quads), std::move(sectors))),
+      work_(std::make_unique<Work>()),
+      out_(out) {}
+
+ClippingSink::ClippingSink(const ClippingSink& bands, MultiLine::ILineSink& out)
+    : index_(bands.index_), work_(std::make_unique<Work>()), out_(out) {}
 
 ClippingSink::~ClippingSink() = default;
 
@@ -346,22 +355,22 @@ void ClippingSink::Line(const Point& from, const Point& to) {
   }
   // The line's box, not the line: a box test is far cheaper than a segment
   // test, and the cuts sort out the few extra candidates.
-  const std::vector<std::uint32_t>& near = index_->Near(BoxOf(from, to), chain_);
-  const auto& sectors = index_->NearSectors();
+  const std::vector<std::uint32_t>& near = index_->Near(BoxOf(from, to), chain_, *work_);
+  const auto& sectors = work_->NearSectors;
   const auto inside = [&](const Point& middle) {
     return index_->InsideAny(middle, near) || InsideAny(middle, sectors);
   };
   const auto keep = [&](const Point& a, const Point& b) { out_.Line(a, b); };
   if ((near.empty() && sectors.empty()) ||
-      !SplitLine(*index_, from, to, near, sectors, inside, keep)) {
+      !SplitLine(*index_, *work_, from, to, near, sectors, inside, keep)) {
     out_.Line(from, to);
   }
 }
 
 std::vector<MyFunc::Segment> ClippingSink::Uncovered(const Point& from, const Point& to) {
   if (!Finite(from) || !Finite(to)) return {};
-  const std::vector<std::uint32_t>& near = index_->Near(BoxOf(from, to), chain_);
-  const auto& sectors = index_->NearSectors();
+  const std::vector<std::uint32_t>& near = index_->Near(BoxOf(from, to), chain_, *work_);
+  const auto& sectors = work_->NearSectors;
   const auto covered = [&](const Point& middle) {
     return std::any_of(near.begin(), near.end(),
                        [&](std::uint32_t q) { return Covered(middle, index_->Quad(q)); }) ||
@@ -370,7 +379,7 @@ std::vector<MyFunc::Segment> ClippingSink::Uncovered(const Point& from, const Po
   };
   std::vector<MyFunc::Segment> pieces;
   const auto keep = [&](const Point& a, const Point& b) { pieces.push_back({a, b}); };
-  if (!SplitLine(*index_, from, to, near, sectors, covered, keep) &&
+  if (!SplitLine(*index_, *work_, from, to, near, sectors, covered, keep) &&
       MyFunc::PointDistance(from.X, from.Y, to.X, to.Y) > MyFunc::TinyPieceTolerance) {
     pieces.push_back({from, to});
   }
@@ -400,20 +409,20 @@ void ClippingSink::WideArc(const MultiLine::CornerArc& arc) {
     if (reaches(180.0)) box.MinX = c.X - radius;
     if (reaches(270.0)) box.MinY = c.Y - radius;
   }
-  const std::vector<std::uint32_t>& near = index_->Near(box, chain_);
-  const auto& sectors = index_->NearSectors();
+  const std::vector<std::uint32_t>& near = index_->Near(box, chain_, *work_);
+  const auto& sectors = work_->NearSectors;
   if (near.empty() && sectors.empty()) {
     out_.Arc(arc);
     return;
   }
   const double start = arc.Full ? 0.0 : arc.StartDegrees;
   const double sweep = arc.Full ? 360.0 : MyFunc::SweepDegrees(arc.StartDegrees, arc.EndDegrees);
-  std::vector<Point>& points = index_->Points;
+  std::vector<Point>& points = work_->Points;
   points.clear();
   for (const std::uint32_t q : near) CirclePoints(c, radius, index_->Quad(q), points);
   for (const BandSector* sector : sectors) CirclePoints(c, radius, *sector, points);
   // (angle from the start, point), within the arc, each angle once.
-  std::vector<std::pair<double, Point>>& cuts = index_->ArcCuts;
+  std::vector<std::pair<double, Point>>& cuts = work_->ArcCuts;
   cuts.clear();
   for (const Point& x : points) {
     if (!Finite(x)) continue;
@@ -532,7 +541,7 @@ void ClippingSink::Arc(const MultiLine::CornerArc& arc) {
     return;
   }
   const std::vector<std::uint32_t>& near =
-      index_->Near(Box{c.X - radius, c.Y - radius, c.X + radius, c.Y + radius}, chain_);
+      index_->Near(Box{c.X - radius, c.Y - radius, c.X + radius, c.Y + radius}, chain_, *work_);
   if (near.empty()) {
     out_.Arc(arc);
     return;
@@ -581,7 +590,7 @@ void ClippingSink::Arc(const MultiLine::CornerArc& arc) {
   }
   ends.push_back(end);
 
-  std::vector<char>& removed = index_->Removed;
+  std::vector<char>& removed = work_->Removed;
   removed.assign(ends.size() - 1, 0);
   bool anyRemoved = false;
   for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
@@ -598,8 +607,8 @@ void ClippingSink::Arc(const MultiLine::CornerArc& arc) {
     return;
   }
   const std::size_t lastEnd = ends.size() - 1;
-  KeptRuns(removed, index_->Runs);
-  for (const auto& [first, last] : index_->Runs) {
+  KeptRuns(removed, work_->Runs);
+  for (const auto& [first, last] : work_->Runs) {
     const Point& a = ends[first];
     const Point& b = ends[last + 1];
     if (!(MyFunc::PointDistance(a.X, a.Y, b.X, b.Y) > MyFunc::TinyPieceTolerance)) continue;

@@ -72,6 +72,9 @@ class ClippingSink final : public MultiLine::ILineSink {
   ClippingSink(std::vector<BandQuad> quads, MultiLine::ILineSink& out);
   ClippingSink(std::vector<BandQuad> quads, std::vector<BandSector> sectors,
                MultiLine::ILineSink& out);
+  // A sink of its own for chains drawn on another thread: the same bands,
+  // what is left handed to out.
+  ClippingSink(const ClippingSink& bands, MultiLine::ILineSink& out);
   ~ClippingSink() override;
   ClippingSink(const ClippingSink&) = delete;
   ClippingSink& operator=(const ClippingSink&) = delete;
@@ -90,8 +93,10 @@ class ClippingSink final : public MultiLine::ILineSink {
 
  private:
   class Index;
+  struct Work;
   void WideArc(const MultiLine::CornerArc& arc);
-  std::unique_ptr<Index> index_;
+  std::shared_ptr<const Index> index_;
+  std::unique_ptr<Work> work_;
   MultiLine::ILineSink& out_;
   int chain_ = 0;
 };

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <exception>
 #include <iterator>
+#include <memory>
+#include <system_error>
+#include <thread>
 
 #include "walls/Chains.h"
 #include "walls/Curves.h"
@@ -108,6 +112,88 @@ struct Round {
   int Type = 0;
 };
 
+// A straight chain's band corners at both faces at its two ends, kept for
+// the end edges.
+struct BandEnds {
+  Point StartInner, StartOuter, EndInner, EndOuter;
+};
+
+// Everything the chains are drawn from, made before the first is drawn.
+struct Drawing {
+  const std::vector<Chain>& Chains;
+  const std::vector<Round>& Rounds;
+  const std::vector<CurvedChain>& Curved;
+  const std::vector<int>& CurvedOf;
+  const std::vector<JointEnds>& Joints;
+  const std::vector<BandEnds>& Ends;
+  const std::vector<Extent>& Extents;
+  double Scale;
+};
+
+// Chains first to last, then the round walls when withRounds.
+void DrawRange(const Drawing& d, std::size_t first, std::size_t last, bool withRounds, Kinds& kinds,
+               ClippingSink& clipped, MultiLine::ILineSink& sink, ITypeObserver* observer);
+
+// Below this many chain points the threads cost more than they save.
+constexpr std::size_t PointsWorthParts = 4096;
+
+// Large selections: the chains drawn in
+// consecutive ranges of about equal work, each on its own thread into a
+// part of sink, the parts handed on in order. Every chain is drawn exactly
+// as alone (the bands are fixed, the caps set chain by chain), so the
+// records do not depend on how the chains are shared out. False where the
+// sink takes no parts or the work is too small: then nothing was drawn.
+bool DrawInParts(const Drawing& d, const Kinds& kinds, const ClippingSink& clipped,
+                 MultiLine::ILineSink& sink) {
+  std::size_t points = 0;
+  for (const Chain& chain : d.Chains) points += chain.Points.size();
+  if (points < PointsWorthParts) return false;
+  // Two at least, so that every machine draws the same way.
+  const std::size_t count = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8);
+  std::vector<std::unique_ptr<MultiLine::ILinePart>> parts;
+  for (std::size_t k = 0; k < count; ++k) {
+    parts.push_back(sink.NewPart());
+    if (!parts.back()) return false;
+  }
+  // Range k ends where the points drawn so far first reach k + 1 shares.
+  std::vector<std::size_t> ends(count + 1, d.Chains.size());
+  ends[0] = 0;
+  std::size_t done = 0;
+  std::size_t k = 1;
+  for (std::size_t i = 0; i < d.Chains.size() && k < count; ++i) {
+    done += d.Chains[i].Points.size();
+    if (done * count >= points * k) ends[k++] = i + 1;
+  }
+  std::vector<std::exception_ptr> failures(count);
+  const auto draw = [&](std::size_t part) {
+    try {
+      Kinds own = kinds;
+      ClippingSink clips(clipped, *parts[part]);
+      DrawRange(d, ends[part], ends[part + 1], part + 1 == count, own, clips, *parts[part],
+                nullptr);
+    } catch (...) {
+      failures[part] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> threads;
+  threads.reserve(count);
+  std::vector<std::size_t> here{0};
+  for (std::size_t part = 1; part < count; ++part) {
+    try {
+      threads.emplace_back(draw, part);
+    } catch (const std::system_error&) {
+      here.push_back(part); // no thread to be had: drawn on this one
+    }
+  }
+  for (const std::size_t part : here) draw(part);
+  for (std::thread& thread : threads) thread.join();
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
+  for (const auto& part : parts) part->HandOn();
+  return true;
+}
+
 void DrawChains(const std::vector<Chain>& chains, const std::vector<ArcElement>& arcs,
                 const std::vector<Round>& rounds, Kinds& kinds, double scale,
                 MultiLine::ILineSink& sink, ITypeObserver* observer) {
@@ -117,9 +203,13 @@ void DrawChains(const std::vector<Chain>& chains, const std::vector<ArcElement>&
   }
   const std::vector<JointEnds> joints = FindJoints(chains, extents, arcs);
   // Band corners at both faces, kept for the end edges.
-  std::vector<std::vector<Point>> inner(chains.size());
-  std::vector<std::vector<Point>> outer(chains.size());
+  std::vector<BandEnds> bandEnds(chains.size());
+  std::vector<Point> inner;
+  std::vector<Point> outer;
   std::vector<BandQuad> quads;
+  std::size_t segments = 0;
+  for (const Chain& chain : chains) segments += chain.Points.size();
+  quads.reserve(segments);
   std::vector<BandSector> sectors;
   std::vector<CurvedChain> curved;
   std::vector<int> curvedOf(chains.size(), -1);
@@ -133,9 +223,10 @@ void DrawChains(const std::vector<Chain>& chains, const std::vector<ArcElement>&
       continue;
     }
     if (!extents[i].Band) continue;
-    inner[i] = MultiLine::MitredVertices(chain.Points, extents[i].Min, &joints[i]);
-    outer[i] = MultiLine::MitredVertices(chain.Points, extents[i].Max, &joints[i]);
-    AppendBand(quads, static_cast<int>(i), inner[i], outer[i], chain.Closed);
+    inner = MultiLine::MitredVertices(chain.Points, extents[i].Min, &joints[i]);
+    outer = MultiLine::MitredVertices(chain.Points, extents[i].Max, &joints[i]);
+    AppendBand(quads, static_cast<int>(i), inner, outer, chain.Closed);
+    bandEnds[i] = {inner.front(), outer.front(), inner.back(), outer.back()};
   }
   for (std::size_t k = 0; k < rounds.size(); ++k) {
     const Round& round = rounds[k];
@@ -147,12 +238,24 @@ void DrawChains(const std::vector<Chain>& chains, const std::vector<ArcElement>&
     }
   }
   ClippingSink clipped(std::move(quads), std::move(sectors), sink);
+  const Drawing drawing{chains, rounds, curved, curvedOf, joints, bandEnds, extents, scale};
+  if (observer == nullptr && DrawInParts(drawing, kinds, clipped, sink)) return;
+  DrawRange(drawing, 0, chains.size(), true, kinds, clipped, sink, observer);
+}
+
+void DrawRange(const Drawing& d, std::size_t first, std::size_t last, bool withRounds, Kinds& kinds,
+               ClippingSink& clipped, MultiLine::ILineSink& sink, ITypeObserver* observer) {
+  const std::vector<Chain>& chains = d.Chains;
+  const std::vector<Round>& rounds = d.Rounds;
+  const std::vector<JointEnds>& joints = d.Joints;
+  const std::vector<Extent>& extents = d.Extents;
+  const double scale = d.Scale;
   int lastType = -1;
   const auto begin = [&](int type) {
     if (observer != nullptr && type != lastType) observer->BeginType(type);
     lastType = type;
   };
-  for (std::size_t i = 0; i < chains.size(); ++i) {
+  for (std::size_t i = first; i < last; ++i) {
     const Chain& chain = chains[i];
     const auto type = static_cast<std::size_t>(chain.Type);
     const Settings::TLineTable& preset = *kinds.Presets[type];
@@ -165,8 +268,8 @@ void DrawChains(const std::vector<Chain>& chains, const std::vector<ArcElement>&
     drawn.Options.EndCap = preset.Options.EndCap && chain.FreeEnd;
     begin(chain.Type);
     clipped.SetChain(static_cast<int>(i));
-    if (curvedOf[i] >= 0) {
-      curved[static_cast<std::size_t>(curvedOf[i])].Draw(drawn, clipped, sink);
+    if (d.CurvedOf[i] >= 0) {
+      d.Curved[static_cast<std::size_t>(d.CurvedOf[i])].Draw(drawn, clipped, sink);
       continue;
     }
     MultiLine::BuildRows(chain.Points, drawn, scale, clipped, &joints[i]);
@@ -175,17 +278,17 @@ void DrawChains(const std::vector<Chain>& chains, const std::vector<ArcElement>&
     const std::size_t n = p.size();
     // Where both walls end on a joint line, neither needs an end edge.
     if (chain.StartArms >= 2 && !(joints[i].Start.Set && joints[i].Start.OtherBand)) {
-      EndEdge(inner[i].front(), outer[i].front(), p[0],
+      EndEdge(d.Ends[i].StartInner, d.Ends[i].StartOuter, p[0],
               MyFunc::UnitDirection(p[1].X - p[0].X, p[1].Y - p[0].Y), preset, scale, extents[i],
               clipped, sink);
     }
     if (chain.EndArms >= 2 && !(joints[i].End.Set && joints[i].End.OtherBand)) {
-      EndEdge(inner[i].back(), outer[i].back(), p[n - 1],
+      EndEdge(d.Ends[i].EndInner, d.Ends[i].EndOuter, p[n - 1],
               MyFunc::UnitDirection(p[n - 1].X - p[n - 2].X, p[n - 1].Y - p[n - 2].Y), preset,
               scale, extents[i], clipped, sink);
     }
   }
-  for (std::size_t k = 0; k < rounds.size(); ++k) {
+  for (std::size_t k = 0; withRounds && k < rounds.size(); ++k) {
     const Round& round = rounds[k];
     begin(round.Type);
     clipped.SetChain(static_cast<int>(chains.size() + k));

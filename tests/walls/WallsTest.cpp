@@ -10,6 +10,7 @@
 #include "common/MyFunc.h"
 #include "exchange/ZizAvodi.h"
 #include "tests/output/WriterTestState.h"
+#include "tests/support/SplitMix.h"
 #include "walls/Chains.h"
 #include "walls/Walls.h"
 
@@ -555,6 +556,69 @@ TEST(CurvedWalls, ARoundedRoomIsTurnedLikeAPlainRoom) {
       << TestWriter::Joined(drawn[0]);
   EXPECT_NE(std::find(drawn[0].begin(), drawn[0].end(), "2: 120 120 280 120"), drawn[0].end())
       << TestWriter::Joined(drawn[0]);
+}
+
+// The writer's lines one by one, as the preview takes them: no parts.
+class OneThread final : public MultiLine::ILineSink {
+ public:
+  void BeginRow(int row, const Settings::LineRow& line) override { writer_.BeginRow(row, line); }
+  void Line(const MyFunc::Point& a, const MyFunc::Point& b) override { writer_.Line(a, b); }
+  void Arc(const MultiLine::CornerArc& arc) override { writer_.Arc(arc); }
+
+ private:
+  MultiLine::WriterSink writer_;
+};
+
+// A large selection is drawn on several threads, each chain range into a
+// part of the writer; the file must be what one thread writes. Random
+// grids of walls in three colours, split and whole, quarter arcs across
+// the cells, round columns, with and without claims.
+TEST(WallThreads, PartsWriteWhatOneThreadWrites) {
+  for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+    TestSupport::SplitMix random(seed);
+    Walls::Selection selection;
+    const auto colour = [&] { return static_cast<std::int32_t>(2 + random.Below(3)); };
+    for (int i = 0; i < 50; ++i) {
+      for (int j = 0; j < 50; ++j) {
+        const double x = 1000.0 * i, y = 1000.0 * j;
+        if (random.Below(5) != 0) {
+          if (random.Below(3) == 0) {
+            selection.Lines.push_back({{{x, y}, {x + 400, y}}, colour()});
+            selection.Lines.push_back({{{x + 1000, y}, {x + 400, y}}, colour()});
+          } else {
+            selection.Lines.push_back({{{x, y}, {x + 1000, y}}, colour()});
+          }
+        }
+        if (random.Below(5) != 0) selection.Lines.push_back({{{x, y}, {x, y + 1000}}, colour()});
+        if (random.Below(40) == 0) selection.Arcs.push_back({{x, y}, 1000, 0, 90, colour()});
+        if (random.Below(60) == 0) selection.Circles.push_back({{x + 500, y + 500}, 150, colour()});
+      }
+    }
+    Settings::PresetTable table;
+    table.CurrentPreset = 1;
+    for (int p = 1; p <= 3; ++p) {
+      Settings::TLineTable& preset = table.Preset(p);
+      preset.Row(1) = {true, -60.0 * p, 30.0, false, 2, 1, 0};
+      preset.Row(2) = {true, 60.0, 1.0 * random.Below(2) * 20, false, 5, 3, -1};
+      preset.Options.StartCap = random.Below(2) != 0;
+      preset.Options.EndCap = random.Below(2) != 0;
+      preset.Options.RoundCorners = random.Below(3) == 0;
+      preset.Options.SelectColor = seed % 2 == 0 ? 1 + p : 0;
+    }
+    const auto written = [&](MultiLine::ILineSink& sink) {
+      TestWriter::StartRun(true);
+      EXPECT_EQ(Walls::DrawSelection(selection, table, 1.0, sink), Walls::Outcome::Drawn);
+      return ZizAvodi::RenderExchangeFile();
+    };
+    MultiLine::WriterSink parts;
+    OneThread one;
+    const std::string expected = written(one);
+    EXPECT_GT(expected.size(), 100000u) << "seed " << seed;
+    const std::string got = written(parts);
+    const auto differ = std::mismatch(got.begin(), got.end(), expected.begin(), expected.end());
+    EXPECT_TRUE(got == expected) << "seed " << seed << ": first difference at byte "
+                                 << differ.first - got.begin();
+  }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <iterator>
@@ -130,62 +131,75 @@ struct Drawing {
   double Scale;
 };
 
-// Chains first to last, then the round walls when withRounds.
-void DrawRange(const Drawing& d, std::size_t first, std::size_t last, bool withRounds, Kinds& kinds,
+// Walls first to last: chains, then round walls (numbered after them).
+void DrawRange(const Drawing& d, std::size_t first, std::size_t last, Kinds& kinds,
                ClippingSink& clipped, MultiLine::ILineSink& sink, ITypeObserver* observer);
 
 // Below this many chain points the threads cost more than they save.
 constexpr std::size_t PointsWorthParts = 4096;
 
-// Large selections: the chains drawn in
-// consecutive ranges of about equal work, each on its own thread into a
-// part of sink, the parts handed on in order. Every chain is drawn exactly
-// as alone (the bands are fixed, the caps set chain by chain), so the
-// records do not depend on how the chains are shared out. False where the
-// sink takes no parts or the work is too small: then nothing was drawn.
+// Large selections: the walls cut into consecutive ranges of about equal
+// work, which a few threads take in turn, each range drawn into a part of
+// sink, the parts handed on in order. Every wall is drawn exactly as alone
+// (the bands are fixed, the caps set chain by chain), so the records do not
+// depend on which thread drew what. False where the sink takes no parts or
+// the work is too small: then nothing was drawn.
 bool DrawInParts(const Drawing& d, const Kinds& kinds, const ClippingSink& clipped,
                  MultiLine::ILineSink& sink) {
   std::size_t points = 0;
-  for (const Chain& chain : d.Chains) points += chain.Points.size();
+  // A wall's work: its points, an arc step's rows as much again, a round
+  // wall's rows about a few points'.
+  constexpr std::size_t RoundWork = 8;
+  const auto work = [&](std::size_t i) {
+    return i < d.Chains.size() ? d.Chains[i].Points.size() + 4 * d.Chains[i].Steps.size()
+                               : RoundWork;
+  };
+  const std::size_t walls = d.Chains.size() + d.Rounds.size();
+  for (std::size_t i = 0; i < walls; ++i) points += work(i);
   if (points < PointsWorthParts) return false;
-  // Two at least, so that every machine draws the same way.
-  const std::size_t count = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8);
+  // Two threads at least, so that every machine draws the same way; many
+  // more ranges than threads, taken in turn, so that no thread is left with
+  // the slow end of the plan.
+  const std::size_t threadCount =
+      std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8);
+  const std::size_t count = std::min<std::size_t>(16 * threadCount, walls);
   std::vector<std::unique_ptr<MultiLine::ILinePart>> parts;
   for (std::size_t k = 0; k < count; ++k) {
     parts.push_back(sink.NewPart());
     if (!parts.back()) return false;
   }
-  // Range k ends where the points drawn so far first reach k + 1 shares.
-  std::vector<std::size_t> ends(count + 1, d.Chains.size());
+  // Range k ends where the work drawn so far first reaches k + 1 shares.
+  std::vector<std::size_t> ends(count + 1, walls);
   ends[0] = 0;
   std::size_t done = 0;
   std::size_t k = 1;
-  for (std::size_t i = 0; i < d.Chains.size() && k < count; ++i) {
-    done += d.Chains[i].Points.size();
-    if (done * count >= points * k) ends[k++] = i + 1;
+  for (std::size_t i = 0; i < walls && k < count; ++i) {
+    done += work(i);
+    while (k < count && done * count >= points * k) ends[k++] = i + 1;
   }
   std::vector<std::exception_ptr> failures(count);
-  const auto draw = [&](std::size_t part) {
-    try {
-      Kinds own = kinds;
-      ClippingSink clips(clipped, *parts[part]);
-      DrawRange(d, ends[part], ends[part + 1], part + 1 == count, own, clips, *parts[part],
-                nullptr);
-    } catch (...) {
-      failures[part] = std::current_exception();
+  std::atomic<std::size_t> next{0};
+  const auto drawRanges = [&] {
+    for (std::size_t part = next++; part < count; part = next++) {
+      try {
+        Kinds own = kinds;
+        ClippingSink clips(clipped, *parts[part]);
+        DrawRange(d, ends[part], ends[part + 1], own, clips, *parts[part], nullptr);
+      } catch (...) {
+        failures[part] = std::current_exception();
+      }
     }
   };
   std::vector<std::thread> threads;
-  threads.reserve(count);
-  std::vector<std::size_t> here{0};
-  for (std::size_t part = 1; part < count; ++part) {
+  threads.reserve(threadCount);
+  for (std::size_t t = 1; t < threadCount; ++t) {
     try {
-      threads.emplace_back(draw, part);
+      threads.emplace_back(drawRanges);
     } catch (const std::system_error&) {
-      here.push_back(part); // no thread to be had: drawn on this one
+      break; // no more threads to be had: the ranges wait for those there are
     }
   }
-  for (const std::size_t part : here) draw(part);
+  drawRanges();
   for (std::thread& thread : threads) thread.join();
   for (const std::exception_ptr& failure : failures) {
     if (failure) std::rethrow_exception(failure);
@@ -240,10 +254,10 @@ void DrawChains(const std::vector<Chain>& chains, const std::vector<ArcElement>&
   ClippingSink clipped(std::move(quads), std::move(sectors), sink);
   const Drawing drawing{chains, rounds, curved, curvedOf, joints, bandEnds, extents, scale};
   if (observer == nullptr && DrawInParts(drawing, kinds, clipped, sink)) return;
-  DrawRange(drawing, 0, chains.size(), true, kinds, clipped, sink, observer);
+  DrawRange(drawing, 0, chains.size() + rounds.size(), kinds, clipped, sink, observer);
 }
 
-void DrawRange(const Drawing& d, std::size_t first, std::size_t last, bool withRounds, Kinds& kinds,
+void DrawRange(const Drawing& d, std::size_t first, std::size_t last, Kinds& kinds,
                ClippingSink& clipped, MultiLine::ILineSink& sink, ITypeObserver* observer) {
   const std::vector<Chain>& chains = d.Chains;
   const std::vector<Round>& rounds = d.Rounds;
@@ -255,7 +269,7 @@ void DrawRange(const Drawing& d, std::size_t first, std::size_t last, bool withR
     if (observer != nullptr && type != lastType) observer->BeginType(type);
     lastType = type;
   };
-  for (std::size_t i = first; i < last; ++i) {
+  for (std::size_t i = first; i < std::min(last, chains.size()); ++i) {
     const Chain& chain = chains[i];
     const auto type = static_cast<std::size_t>(chain.Type);
     const Settings::TLineTable& preset = *kinds.Presets[type];
@@ -288,7 +302,8 @@ void DrawRange(const Drawing& d, std::size_t first, std::size_t last, bool withR
               scale, extents[i], clipped, sink);
     }
   }
-  for (std::size_t k = 0; withRounds && k < rounds.size(); ++k) {
+  for (std::size_t k = std::max(first, chains.size()) - chains.size();
+       k < rounds.size() && chains.size() + k < last; ++k) {
     const Round& round = rounds[k];
     begin(round.Type);
     clipped.SetChain(static_cast<int>(chains.size() + k));

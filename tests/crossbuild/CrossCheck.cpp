@@ -158,21 +158,25 @@ std::string NearMiss(TestSupport::SplitMix& rng, const std::string& x) {
 // grid points, and elements the run ignores: texts and a picked point. Half
 // of them are typed: their lines come in colours that presets claim, and
 // some in one none claims.
+// A grid of cells across (0: a few) makes a plan large enough to be drawn
+// on several threads.
 void GenerateSelectCase(TestSupport::SplitMix& rng, TestSupport::SplitMix& options,
-                        const fs::path& folder) {
+                        const fs::path& folder, std::uint32_t cells = 0) {
   fs::create_directories(folder);
   std::string ex = ExchangeHeader(rng);
   if (rng.Below(4) == 0) ex += "hp1 " + Real(rng) + " " + Real(rng) + "\r\n";
   const bool typed = options.Below(2) == 0;
-  const std::uint32_t nx = 1 + rng.Below(5);
-  const std::uint32_t ny = 1 + rng.Below(4);
+  const std::uint32_t nx = cells > 0 ? cells : 1 + rng.Below(5);
+  const std::uint32_t ny = cells > 0 ? cells : 1 + rng.Below(4);
   // Grid positions: plan-like steps, or any real.
   std::vector<std::string> xs, ys;
   for (auto* v : {&xs, &ys}) {
     long long at = static_cast<long long>(rng.Below(2001)) - 1000;
     for (std::uint32_t i = 0; i <= (v == &xs ? nx : ny); ++i) {
       at += 455 * (1 + rng.Below(8));
-      v->push_back(rng.Below(5) == 0 ? Real(rng) : Number(at));
+      // A large plan keeps to plan-like steps: reals of any size would
+      // make one wall span the whole index.
+      v->push_back(cells == 0 && rng.Below(5) == 0 ? Real(rng) : Number(at));
     }
   }
   const auto line = [&](std::string x1, std::string y1, std::string x2, std::string y2) {
@@ -204,7 +208,9 @@ void GenerateSelectCase(TestSupport::SplitMix& rng, TestSupport::SplitMix& optio
         }
         i += length;
       }
-      if (rng.Below(6) == 0) ex += "ci " + Real(rng) + " " + c + " " + Real(rng, false) + "\r\n";
+      if (cells == 0 && rng.Below(6) == 0) {
+        ex += "ci " + Real(rng) + " " + c + " " + Real(rng, false) + "\r\n";
+      }
     }
   }
   for (std::uint32_t d = rng.Below(3); d > 0; --d) {
@@ -314,6 +320,9 @@ int main(int argc, char** argv) {
     TestSupport::SplitMix plans(seed ^ 0x5E1EC7ull);
     TestSupport::SplitMix planOptions(~seed ^ 0x5E1EC7ull);
     for (int i = 0; i < count / 5; ++i) GenerateSelectCase(plans, planOptions, folder("s", i));
+    for (int i = 0; i < 2; ++i) {
+      GenerateSelectCase(plans, planOptions, folder("s", count / 5 + i), 64);
+    }
     return 0;
   }
   if (args.size() == 3 && args[0] == "run") {

@@ -408,6 +408,89 @@ char* WriteDigits(char* out, bool negative, const RealDigits& r) {
 
 } // namespace
 
+namespace {
+
+constexpr std::uint64_t Pow10Table[] = {1ull,
+                                        10ull,
+                                        100ull,
+                                        1000ull,
+                                        10000ull,
+                                        100000ull,
+                                        1000000ull,
+                                        10000000ull,
+                                        100000000ull,
+                                        1000000000ull,
+                                        10000000000ull,
+                                        100000000000ull,
+                                        1000000000000ull,
+                                        10000000000000ull,
+                                        100000000000000ull,
+                                        1000000000000000ull};
+
+// v (below 10^16) in decimal at out, with zeros in front up to width.
+char* WriteUnsigned(char* out, std::uint64_t v, int width) {
+  int n = 1;
+  while (n < 16 && v >= Pow10Table[n]) ++n;
+  char* const end = out + std::max(n, width);
+  char* p = end;
+  const auto pairs = [&p](auto w) {
+    while (w >= 100) {
+      const auto pair = static_cast<std::size_t>(w % 100) * 2;
+      w /= 100;
+      p -= 2;
+      std::memcpy(p, DigitPairs + pair, 2);
+    }
+    if (w >= 10) {
+      p -= 2;
+      std::memcpy(p, DigitPairs + static_cast<std::size_t>(w) * 2, 2);
+    } else {
+      *--p = static_cast<char>('0' + w);
+    }
+  };
+  // Most numbers fit 32 bits, whose division the 32-bit build does inline.
+  if (v <= 0xFFFFFFFFull) {
+    pairs(static_cast<std::uint32_t>(v));
+  } else {
+    pairs(v);
+  }
+  while (p > out) *--p = '0';
+  return end;
+}
+
+// Magnitudes of the fixed range with few binary places (whole numbers,
+// halves, quarters, ...: the coordinates of most plans), whose exact
+// decimal has at most 15 digits: that decimal is the text, with no
+// rounding to do. A place k of a fraction f / 2^k is the decimal f x 5^k
+// of exactly k places, the last a 5. Null where it does not apply.
+char* WriteFewPlaces(char* out, double magnitude) {
+  if (!(magnitude >= 1e-4 && magnitude < 1e15)) return nullptr;
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const int q = static_cast<int>(bits >> 52) - 1075;
+  std::uint64_t m = (bits & ((1ull << 52) - 1)) | (1ull << 52);
+  if (q >= 0) return nullptr; // 2^52 and more: beyond the range
+  const int zeros = std::countr_zero(m);
+  const int places = -q - zeros;
+  m >>= zeros;
+  if (places <= 0) return WriteUnsigned(out, m << -places, 0);
+  if (places > 15) return nullptr;
+  const std::uint64_t whole = m >> places;
+  const std::uint64_t fraction = (m & ((1ull << places) - 1)) * Pow5[places];
+  int digits = places;
+  if (whole > 0) {
+    int w = 1;
+    while (w < 16 && whole >= Pow10Table[w]) ++w;
+    digits += w;
+  } else {
+    while (fraction < Pow10Table[digits - 1]) --digits; // zeros after the point
+  }
+  if (digits > 15) return nullptr;
+  out = WriteUnsigned(out, whole, 1);
+  *out++ = '.';
+  return WriteUnsigned(out, fraction, places);
+}
+
+} // namespace
+
 char* WriteReal(char* out, double value) {
   if (value == 0.0 || !std::isfinite(value)) {
     *out++ = '0';
@@ -415,6 +498,7 @@ char* WriteReal(char* out, double value) {
   }
   if (value < 0) *out++ = '-';
   const double magnitude = std::fabs(value);
+  if (char* end = WriteFewPlaces(out, magnitude)) return end;
   if (char* end = WriteFixedRange(out, magnitude)) return end;
   RealDigits r;
   GeneralDigits(magnitude, r);

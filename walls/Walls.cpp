@@ -138,75 +138,106 @@ void DrawRange(const Drawing& d, std::size_t first, std::size_t last, Kinds& kin
 // Below this many chain points the threads cost more than they save.
 constexpr std::size_t PointsWorthParts = 4096;
 
+// Two threads at least, so that every machine shares the work the same way.
+std::size_t ThreadCount() {
+  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8);
+}
+
+// Items cut into count consecutive ranges of about equal work: range k
+// runs from ends[k] to ends[k + 1].
+template <typename Work>
+std::vector<std::size_t> Ranges(std::size_t items, std::size_t count, Work work) {
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < items; ++i) total += work(i);
+  std::vector<std::size_t> ends(count + 1, items);
+  ends[0] = 0;
+  std::size_t done = 0;
+  std::size_t k = 1;
+  // Range k ends where the work so far first reaches k of count shares.
+  for (std::size_t i = 0; i < items && k < count; ++i) {
+    done += work(i);
+    while (k < count && done * count >= total * k) ends[k++] = i + 1;
+  }
+  return ends;
+}
+
+// run(k) for every k below count, on a few threads that take them in
+// turn; a failure in any is thrown here once all have ended.
+template <typename Run>
+void OnThreads(std::size_t count, Run run) {
+  std::vector<std::exception_ptr> failures(count);
+  std::atomic<std::size_t> next{0};
+  const auto take = [&] {
+    for (std::size_t k = next++; k < count; k = next++) {
+      try {
+        run(k);
+      } catch (...) {
+        failures[k] = std::current_exception();
+      }
+    }
+  };
+  const std::size_t threadCount = std::min(ThreadCount(), count);
+  std::vector<std::thread> threads;
+  threads.reserve(threadCount);
+  for (std::size_t t = 1; t < threadCount; ++t) {
+    try {
+      threads.emplace_back(take);
+    } catch (const std::system_error&) {
+      break; // no more threads to be had: the rest wait for those there are
+    }
+  }
+  take();
+  for (std::thread& thread : threads) thread.join();
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
+}
+
+// A wall's work: its points, an arc step's rows as much again, a round
+// wall's rows about a few points'.
+std::size_t WorkOf(const Drawing& d, std::size_t wall) {
+  constexpr std::size_t RoundWork = 8;
+  if (wall >= d.Chains.size()) return RoundWork;
+  return d.Chains[wall].Points.size() + 4 * d.Chains[wall].Steps.size();
+}
+
 // Large selections: the walls cut into consecutive ranges of about equal
-// work, which a few threads take in turn, each range drawn into a part of
-// sink, the parts handed on in order. Every wall is drawn exactly as alone
-// (the bands are fixed, the caps set chain by chain), so the records do not
-// depend on which thread drew what. False where the sink takes no parts or
-// the work is too small: then nothing was drawn.
+// work, many more than the threads so that no thread is left with the slow
+// end of the plan, each range drawn into a part of sink, the parts handed
+// on in order. Every wall is drawn exactly as alone (the bands are fixed,
+// the caps set chain by chain), so the records do not depend on which
+// thread drew what. False where the sink takes no parts or the work is too
+// small: then nothing was drawn.
 bool DrawInParts(const Drawing& d, const Kinds& kinds, const ClippingSink& clipped,
                  MultiLine::ILineSink& sink) {
-  std::size_t points = 0;
-  // A wall's work: its points, an arc step's rows as much again, a round
-  // wall's rows about a few points'.
-  constexpr std::size_t RoundWork = 8;
-  const auto work = [&](std::size_t i) {
-    return i < d.Chains.size() ? d.Chains[i].Points.size() + 4 * d.Chains[i].Steps.size()
-                               : RoundWork;
-  };
   const std::size_t walls = d.Chains.size() + d.Rounds.size();
-  for (std::size_t i = 0; i < walls; ++i) points += work(i);
+  std::size_t points = 0;
+  for (std::size_t i = 0; i < walls; ++i) points += WorkOf(d, i);
   if (points < PointsWorthParts) return false;
-  // Two threads at least, so that every machine draws the same way; many
-  // more ranges than threads, taken in turn, so that no thread is left with
-  // the slow end of the plan.
-  const std::size_t threadCount =
-      std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8);
-  const std::size_t count = std::min<std::size_t>(16 * threadCount, walls);
+  const std::size_t count = std::min<std::size_t>(16 * ThreadCount(), walls);
   std::vector<std::unique_ptr<MultiLine::ILinePart>> parts;
   for (std::size_t k = 0; k < count; ++k) {
     parts.push_back(sink.NewPart());
     if (!parts.back()) return false;
   }
-  // Range k ends where the work drawn so far first reaches k + 1 shares.
-  std::vector<std::size_t> ends(count + 1, walls);
-  ends[0] = 0;
-  std::size_t done = 0;
-  std::size_t k = 1;
-  for (std::size_t i = 0; i < walls && k < count; ++i) {
-    done += work(i);
-    while (k < count && done * count >= points * k) ends[k++] = i + 1;
-  }
-  std::vector<std::exception_ptr> failures(count);
-  std::atomic<std::size_t> next{0};
-  const auto drawRanges = [&] {
-    for (std::size_t part = next++; part < count; part = next++) {
-      try {
-        Kinds own = kinds;
-        ClippingSink clips(clipped, *parts[part]);
-        DrawRange(d, ends[part], ends[part + 1], own, clips, *parts[part], nullptr);
-      } catch (...) {
-        failures[part] = std::current_exception();
-      }
-    }
-  };
-  std::vector<std::thread> threads;
-  threads.reserve(threadCount);
-  for (std::size_t t = 1; t < threadCount; ++t) {
-    try {
-      threads.emplace_back(drawRanges);
-    } catch (const std::system_error&) {
-      break; // no more threads to be had: the ranges wait for those there are
-    }
-  }
-  drawRanges();
-  for (std::thread& thread : threads) thread.join();
-  for (const std::exception_ptr& failure : failures) {
-    if (failure) std::rethrow_exception(failure);
-  }
+  const std::vector<std::size_t> ends =
+      Ranges(walls, count, [&](std::size_t i) { return WorkOf(d, i); });
+  OnThreads(count, [&](std::size_t part) {
+    Kinds own = kinds;
+    ClippingSink clips(clipped, *parts[part]);
+    DrawRange(d, ends[part], ends[part + 1], own, clips, *parts[part], nullptr);
+  });
   for (const auto& part : parts) part->HandOn();
   return true;
 }
+
+// The bands of some chains, in chain order, and the layouts of those with
+// arc steps.
+struct Bands {
+  std::vector<BandQuad> Quads;
+  std::vector<BandSector> Sectors;
+  std::vector<CurvedChain> Curved;
+};
 
 void DrawChains(const std::vector<Chain>& chains, const std::vector<ArcElement>& arcs,
                 const std::vector<Round>& rounds, Kinds& kinds, double scale,
@@ -218,30 +249,58 @@ void DrawChains(const std::vector<Chain>& chains, const std::vector<ArcElement>&
   const std::vector<JointEnds> joints = FindJoints(chains, extents, arcs);
   // Band corners at both faces, kept for the end edges.
   std::vector<BandEnds> bandEnds(chains.size());
-  std::vector<Point> inner;
-  std::vector<Point> outer;
-  std::vector<BandQuad> quads;
-  std::size_t segments = 0;
-  for (const Chain& chain : chains) segments += chain.Points.size();
-  quads.reserve(segments);
-  std::vector<BandSector> sectors;
-  std::vector<CurvedChain> curved;
   std::vector<int> curvedOf(chains.size(), -1);
-  for (std::size_t i = 0; i < chains.size(); ++i) {
-    const Chain& chain = chains[i];
-    if (!chain.Steps.empty()) {
-      curvedOf[i] = static_cast<int>(curved.size());
-      curved.emplace_back(chain, arcs, *kinds.Presets[static_cast<std::size_t>(chain.Type)], scale,
-                          extents[i], joints[i]);
-      curved.back().AppendBands(static_cast<int>(i), quads, sectors);
-      continue;
+  // Chains first to last into bands; curvedOf numbers the layouts from 0.
+  const auto bandsOf = [&](std::size_t first, std::size_t last, Bands& out) {
+    std::vector<Point> inner;
+    std::vector<Point> outer;
+    for (std::size_t i = first; i < last; ++i) {
+      const Chain& chain = chains[i];
+      if (!chain.Steps.empty()) {
+        curvedOf[i] = static_cast<int>(out.Curved.size());
+        out.Curved.emplace_back(chain, arcs, *kinds.Presets[static_cast<std::size_t>(chain.Type)],
+                                scale, extents[i], joints[i]);
+        out.Curved.back().AppendBands(static_cast<int>(i), out.Quads, out.Sectors);
+        continue;
+      }
+      if (!extents[i].Band) continue;
+      inner = MultiLine::MitredVertices(chain.Points, extents[i].Min, &joints[i]);
+      outer = MultiLine::MitredVertices(chain.Points, extents[i].Max, &joints[i]);
+      AppendBand(out.Quads, static_cast<int>(i), inner, outer, chain.Closed);
+      bandEnds[i] = {inner.front(), outer.front(), inner.back(), outer.back()};
     }
-    if (!extents[i].Band) continue;
-    inner = MultiLine::MitredVertices(chain.Points, extents[i].Min, &joints[i]);
-    outer = MultiLine::MitredVertices(chain.Points, extents[i].Max, &joints[i]);
-    AppendBand(quads, static_cast<int>(i), inner, outer, chain.Closed);
-    bandEnds[i] = {inner.front(), outer.front(), inner.back(), outer.back()};
+  };
+  std::size_t points = 0;
+  for (const Chain& chain : chains) points += chain.Points.size();
+  // A large selection's bands are made in ranges on several threads, then
+  // put together in chain order: the same bands as made in one pass.
+  const std::size_t count = points < PointsWorthParts ? 1 : 4 * ThreadCount();
+  const std::vector<std::size_t> ends = Ranges(chains.size(), count, [&](std::size_t i) {
+    return chains[i].Points.size() + 4 * chains[i].Steps.size();
+  });
+  std::vector<Bands> made(count);
+  const auto make = [&](std::size_t k) { bandsOf(ends[k], ends[k + 1], made[k]); };
+  if (count == 1) {
+    make(0);
+  } else {
+    OnThreads(count, make);
   }
+  Bands all = std::move(made[0]);
+  all.Quads.reserve(points);
+  for (std::size_t k = 1; k < count; ++k) {
+    Bands& part = made[k];
+    all.Quads.insert(all.Quads.end(), part.Quads.begin(), part.Quads.end());
+    all.Sectors.insert(all.Sectors.end(), part.Sectors.begin(), part.Sectors.end());
+    const auto offset = static_cast<int>(all.Curved.size());
+    for (std::size_t i = ends[k]; i < ends[k + 1]; ++i) {
+      if (curvedOf[i] >= 0) curvedOf[i] += offset;
+    }
+    std::move(part.Curved.begin(), part.Curved.end(), std::back_inserter(all.Curved));
+    part = Bands{};
+  }
+  std::vector<BandQuad>& quads = all.Quads;
+  std::vector<BandSector>& sectors = all.Sectors;
+  const std::vector<CurvedChain>& curved = all.Curved;
   for (std::size_t k = 0; k < rounds.size(); ++k) {
     const Round& round = rounds[k];
     BandSector ring;

@@ -198,6 +198,20 @@ TEST(FormatRealReference, AtTheEdgesOfFixedNotation) {
   }
 }
 
+// Whole numbers and fractions of few binary places, as most plans'
+// coordinates are: up to 15 digits and just beyond, in the whole range.
+TEST(FormatRealReference, FewBinaryPlaces) {
+  TestSupport::SplitMix rng(7);
+  for (int places = 0; places <= 20; ++places) {
+    for (int i = 0; i < 2000; ++i) {
+      const std::uint64_t digits = rng.Next() >> rng.Below(64);
+      const double v = std::ldexp(static_cast<double>(digits | 1), -places);
+      ExpectReference(v);
+      ExpectReference(-v);
+    }
+  }
+}
+
 TEST(FormatRealReference, MillionRandomDoubles) {
   TestSupport::SplitMix rng(2026);
   for (int i = 0; i < 1000000; ++i) {

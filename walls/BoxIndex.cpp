@@ -84,6 +84,11 @@ BoxIndex::BoxIndex(std::vector<Entry> entries) : entries_(std::move(entries)) {
     }
     entries_ = std::move(sorted);
   }
+  // Each entry's first cell, for the test that reports it once.
+  firstCell_.resize(entries_.size());
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    firstCell_[i] = {Column(entries_[i].Bounds.MinX), Row(entries_[i].Bounds.MinY)};
+  }
   cellStart_.assign(cells + 1, 0);
   const auto forEachCell = [&](const Box& b, auto visit) {
     const int c0 = Column(b.MinX);
@@ -133,13 +138,13 @@ void BoxIndex::Query(const Box& query, std::vector<std::uint32_t>& found) const 
       const std::size_t cell = static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) +
                                static_cast<std::size_t>(c);
       for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
-        const Entry& e = entries_[cellItems_[k]];
+        const std::uint32_t i = cellItems_[k];
+        const Entry& e = entries_[i];
         if (!BoxesMeet(e.Bounds, query)) continue;
         // An entry listed in several cells is reported from the first cell
         // it shares with the query only.
-        if (c != std::max(c0, Column(e.Bounds.MinX)) || r != std::max(r0, Row(e.Bounds.MinY))) {
-          continue;
-        }
+        const auto& [column, row] = firstCell_[i];
+        if (c != std::max(c0, column) || r != std::max(r0, row)) continue;
         found.push_back(e.Id);
       }
     }

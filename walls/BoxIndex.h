@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace Walls {
@@ -60,6 +61,8 @@ class BoxIndex {
   // the entries kept in the order of their first cells.
   std::vector<std::uint32_t> cellStart_;
   std::vector<std::uint32_t> cellItems_;
+  // Column and row of each entry's first cell (its Min corner's).
+  std::vector<std::pair<int, int>> firstCell_;
 };
 
 } // namespace Walls

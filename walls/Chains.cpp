@@ -297,18 +297,22 @@ class ChainWalker {
     }
   }
 
-  Chain ChainFrom(int seed, std::vector<bool>& used) const {
+  Chain ChainFrom(int seed, std::vector<bool>& used) {
     const Kept& s = kept_[static_cast<std::size_t>(seed)];
-    std::vector<int> forward;
-    std::vector<int> forwardArms;
-    std::vector<int> order;
+    // Buffers kept from chain to chain.
+    std::vector<int>& forward = forward_;
+    std::vector<int>& forwardArms = forwardArms_;
+    std::vector<int>& order = order_;
     // Each step as the arm it is left by: even when run from its start.
-    std::vector<int> steps;
+    std::vector<int>& steps = steps_;
+    std::vector<int>& backArms = backArms_;
+    for (std::vector<int>* buffer : {&forward, &forwardArms, &order, &steps, &backArms}) {
+      buffer->clear();
+    }
     if (Follow(2 * seed + 1, seed, used, forward, forwardArms)) {
       // The walk's last node is the seed's start again.
       order.push_back(s.From);
     } else {
-      std::vector<int> backArms;
       Follow(2 * seed, seed, used, order, backArms);
       std::reverse(order.begin(), order.end());
       // Walked backwards, each step is run from the arm's far end.
@@ -373,6 +377,11 @@ class ChainWalker {
   std::vector<int> armStart_;
   std::vector<int> arms_;
   std::vector<int> next_;
+  std::vector<int> forward_;
+  std::vector<int> forwardArms_;
+  std::vector<int> order_;
+  std::vector<int> steps_;
+  std::vector<int> backArms_;
 };
 
 } // namespace

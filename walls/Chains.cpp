@@ -6,6 +6,7 @@
 #include "walls/Chains.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -53,12 +54,15 @@ struct Cell {
 // stable radix sort where the cells fit in 32 bits a side, which is every
 // drawing of less than four kilometres at the join distance, else a
 // comparison sort): the cells list each once, in that order.
-std::vector<std::uint32_t> NumberCells(const std::vector<Cell>& of, std::vector<Cell>& cells) {
-  const std::size_t n = of.size();
-  std::vector<std::uint32_t> order(n);
-  Cell low = of.empty() ? Cell{} : of.front();
+std::vector<std::uint32_t> NumberCells(const std::vector<Point>& ends, std::vector<Cell>& cells) {
+  const std::size_t n = ends.size();
+  // Cells are worked out again where needed rather than kept: cheaper than
+  // a pass through memory.
+  const auto cellOf = [&](std::size_t e) { return Cell{CellOf(ends[e].X), CellOf(ends[e].Y)}; };
+  Cell low = n == 0 ? Cell{} : cellOf(0);
   Cell high = low;
-  for (const Cell& c : of) {
+  for (std::size_t e = 0; e < n; ++e) {
+    const Cell c = cellOf(e);
     low = {std::min(low.X, c.X), std::min(low.Y, c.Y)};
     high = {std::max(high.X, c.X), std::max(high.Y, c.Y)};
   }
@@ -66,30 +70,42 @@ std::vector<std::uint32_t> NumberCells(const std::vector<Cell>& of, std::vector<
   cells.clear();
   constexpr std::int64_t Side = std::int64_t{1} << 32;
   if (high.X - low.X < Side && high.Y - low.Y < Side) {
-    // Keys with their points, sorted four times by 16 bits from the lowest;
-    // each pass keeps the order of the one before.
+    // Keys with their points, sorted by 8 bits at a time from the lowest
+    // (few enough places to write to that the writes stay in cache); each
+    // pass keeps the order of the one before, and a pass whose digit is
+    // the same for every key is left out.
     std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed(n);
     for (std::size_t e = 0; e < n; ++e) {
-      keyed[e] = {static_cast<std::uint64_t>(of[e].X - low.X) << 32 |
-                      static_cast<std::uint64_t>(of[e].Y - low.Y),
-                  static_cast<std::uint32_t>(e)};
+      const Cell c = cellOf(e);
+      keyed[e] = {
+          static_cast<std::uint64_t>(c.X - low.X) << 32 | static_cast<std::uint64_t>(c.Y - low.Y),
+          static_cast<std::uint32_t>(e)};
     }
     std::vector<std::pair<std::uint64_t, std::uint32_t>> next(n);
-    std::vector<std::uint32_t> count(65537);
-    for (int shift = 0; shift < 64; shift += 16) {
-      std::fill(count.begin(), count.end(), 0u);
-      for (const auto& k : keyed) ++count[((k.first >> shift) & 0xFFFF) + 1];
-      for (std::size_t d = 0; d < 65536; ++d) count[d + 1] += count[d];
-      for (const auto& k : keyed) next[count[(k.first >> shift) & 0xFFFF]++] = k;
+    std::array<std::uint32_t, 257> count{};
+    for (int shift = 0; shift < 64; shift += 8) {
+      count.fill(0);
+      for (const auto& k : keyed) ++count[((k.first >> shift) & 0xFF) + 1];
+      if (std::find(count.begin() + 1, count.end(), n) != count.end()) continue;
+      for (std::size_t d = 0; d < 256; ++d) count[d + 1] += count[d];
+      for (const auto& k : keyed) next[count[(k.first >> shift) & 0xFF]++] = k;
       keyed.swap(next);
     }
     for (std::size_t i = 0; i < n; ++i) {
-      if (i == 0 || keyed[i].first != keyed[i - 1].first) cells.push_back(of[keyed[i].second]);
+      if (i == 0 || keyed[i].first != keyed[i - 1].first) {
+        cells.push_back({static_cast<std::int64_t>(keyed[i].first >> 32) + low.X,
+                         static_cast<std::int64_t>(keyed[i].first & 0xFFFFFFFFull) + low.Y});
+      }
       number[keyed[i].second] = static_cast<std::uint32_t>(cells.size() - 1);
     }
     return number;
   }
-  for (std::size_t e = 0; e < n; ++e) order[e] = static_cast<std::uint32_t>(e);
+  std::vector<Cell> of(n);
+  std::vector<std::uint32_t> order(n);
+  for (std::size_t e = 0; e < n; ++e) {
+    of[e] = cellOf(e);
+    order[e] = static_cast<std::uint32_t>(e);
+  }
   std::stable_sort(order.begin(), order.end(),
                    [&](std::uint32_t a, std::uint32_t b) { return of[a] < of[b]; });
   for (const std::uint32_t e : order) {
@@ -109,10 +125,8 @@ std::vector<int> JoinEndPoints(const std::vector<Point>& ends, std::vector<Point
   // (a node's offset along each axis is at most the distance, and rounding
   // to the doubles keeps that order): most points look in their own cell.
   constexpr double Reach = 2 * MyFunc::JoinTolerance;
-  std::vector<Cell> of(ends.size());
-  for (std::size_t e = 0; e < ends.size(); ++e) of[e] = {CellOf(ends[e].X), CellOf(ends[e].Y)};
   std::vector<Cell> cells;
-  const std::vector<std::uint32_t> number = NumberCells(of, cells);
+  const std::vector<std::uint32_t> number = NumberCells(ends, cells);
   std::vector<int> head(cells.size(), -1);
   std::vector<int> nextInCell;
   nextInCell.reserve(ends.size());

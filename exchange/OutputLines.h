@@ -47,6 +47,20 @@ class OutputLines {
     return {{b.Bytes.data() + start, b.Ends[j] - start}};
   }
 
+  // Every line in order, as operator[] gives it, without working out each
+  // line's block.
+  template <typename Visit>
+  void ForEach(Visit visit) const {
+    for (const Block& b : blocks_) {
+      std::uint32_t start = 0;
+      for (const std::uint32_t end : b.Ends) {
+        visit(std::string_view(b.Bytes.data() + start, end - start));
+        start = end;
+      }
+    }
+    for (std::int32_t i = stored_; i < count_; ++i) visit(std::string_view());
+  }
+
   // Storage released; the count is left alone.
   void ReleaseStorage() {
     blocks_.clear();

@@ -296,26 +296,28 @@ namespace {
 // put fails.
 template <typename Put>
 bool StreamExchangeFile(Put put) {
-  const std::int32_t count = OutputBuffer.Count();
-  if (count == 0) return put(std::string_view("hq\r\n"));
+  if (OutputBuffer.Count() == 0) return put(std::string_view("hq\r\n"));
   constexpr std::size_t Piece = std::size_t{1} << 16;
   std::string out;
   out.reserve(Piece + 2 * OutputLines::MaxLineBytes + 4);
-  for (std::int32_t i = 0; i < count; ++i) {
-    const std::string_view line = OutputBuffer[i].View();
+  bool failed = false;
+  // A line ending in a quote takes the next line onto it.
+  bool joining = false;
+  OutputBuffer.ForEach([&](std::string_view line) {
+    if (failed) return;
     out.append(line);
-    // A line ending in a quote takes the next line onto it.
-    if (!line.empty() && line.back() == '"') {
-      if (i + 1 >= count) continue;
-      out.append(OutputBuffer[++i].View());
+    if (!joining && !line.empty() && line.back() == '"') {
+      joining = true;
+      return;
     }
+    joining = false;
     out.append("\r\n");
     if (out.size() >= Piece) {
-      if (!put(std::string_view(out))) return false;
+      failed = !put(std::string_view(out));
       out.clear();
     }
-  }
-  return out.empty() || put(std::string_view(out));
+  });
+  return !failed && (out.empty() || put(std::string_view(out)));
 }
 
 } // namespace

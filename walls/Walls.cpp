@@ -252,6 +252,9 @@ void DrawChains(const std::vector<Chain>& chains, const std::vector<ArcElement>&
   std::vector<int> curvedOf(chains.size(), -1);
   // Chains first to last into bands; curvedOf numbers the layouts from 0.
   const auto bandsOf = [&](std::size_t first, std::size_t last, Bands& out) {
+    std::size_t segments = 0;
+    for (std::size_t i = first; i < last; ++i) segments += chains[i].Points.size();
+    out.Quads.reserve(segments);
     std::vector<Point> inner;
     std::vector<Point> outer;
     for (std::size_t i = first; i < last; ++i) {

@@ -382,12 +382,14 @@ void BuildRows(const std::vector<Point>& path, const Settings::TLineTable& prese
   const std::size_t n = path.size();
   const bool closed = IsClosedPath(path);
 
-  Work work;
-  work.Vertices.resize(n + 1);
-  work.SegmentLengths.resize(n + 1);
-  work.CornerFlags.resize(n + 1);
-  work.StartCut.resize(n + 1);
-  work.EndCut.resize(n + 1);
+  // Kept from path to path on each thread: a plan's walls are many short
+  // paths, and their arrays would otherwise be made anew for each.
+  thread_local Work work;
+  work.Vertices.assign(n + 1, Point{});
+  work.SegmentLengths.assign(n + 1, 0.0);
+  work.CornerFlags.assign(n + 1, 0);
+  work.StartCut.assign(n + 1, 0.0);
+  work.EndCut.assign(n + 1, 0.0);
   const bool round = preset.Options.RoundCorners;
 
   for (int r = 1; r <= Settings::RowCount; ++r) {

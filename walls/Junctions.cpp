@@ -474,12 +474,14 @@ void ClippingSink::WideArc(const MultiLine::CornerArc& arc) {
       return;
     }
     const std::size_t n = cuts.size();
-    std::vector<bool> removed(n);
+    std::vector<char>& removed = work_->Removed;
+    removed.assign(n, 0);
     bool anyRemoved = false;
     for (std::size_t i = 0; i < n; ++i) {
       const double to = i + 1 < n ? cuts[i + 1].first : cuts[0].first + 360.0;
-      removed[i] = inside(cuts[i].first, to, cuts[i].second, cuts[(i + 1) % n].second);
-      anyRemoved = anyRemoved || removed[i];
+      removed[i] =
+          static_cast<char>(inside(cuts[i].first, to, cuts[i].second, cuts[(i + 1) % n].second));
+      anyRemoved = anyRemoved || removed[i] != 0;
     }
     if (!anyRemoved) {
       out_.Arc(arc);
@@ -503,10 +505,12 @@ void ClippingSink::WideArc(const MultiLine::CornerArc& arc) {
     }
     return;
   }
-  std::vector<std::pair<double, Point>> ends{{0.0, arc.From}};
-  ends.insert(ends.end(), cuts.begin(), cuts.end());
+  // The arc's ends around its cuts.
+  std::vector<std::pair<double, Point>>& ends = cuts;
+  ends.insert(ends.begin(), {0.0, arc.From});
   ends.emplace_back(sweep, arc.To);
-  std::vector<char> removed(ends.size() - 1);
+  std::vector<char>& removed = work_->Removed;
+  removed.assign(ends.size() - 1, 0);
   bool anyRemoved = false;
   for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
     removed[i] = static_cast<char>(
@@ -518,9 +522,8 @@ void ClippingSink::WideArc(const MultiLine::CornerArc& arc) {
     return;
   }
   const std::size_t lastEnd = ends.size() - 1;
-  std::vector<std::pair<std::size_t, std::size_t>> runs;
-  KeptRuns(removed, runs);
-  for (const auto& [first, last] : runs) {
+  KeptRuns(removed, work_->Runs);
+  for (const auto& [first, last] : work_->Runs) {
     const Point& a = ends[first].second;
     const Point& b = ends[last + 1].second;
     piece(first == 0 ? arc.StartDegrees : angleOf(a),

@@ -103,6 +103,31 @@ void KeptRuns(const std::vector<char>& removed,
   }
 }
 
+// The middle of the arc from a to b about c (turning less than half a
+// circle) from its ends' radii, without trigonometry; false where the
+// radii cancel.
+bool ArcMiddle(const Point& c, double radius, const Point& a, const Point& b, Point& middle) {
+  const Point sum{a.X + b.X - 2.0 * c.X, a.Y + b.Y - 2.0 * c.Y};
+  const double length = std::sqrt(Dot(sum, sum));
+  if (!(length > 0.0)) return false;
+  middle = {c.X + radius * sum.X / length, c.Y + radius * sum.Y / length};
+  return true;
+}
+
+// What is left of an arc about c from a to b, counter-clockwise from
+// StartDegrees to EndDegrees.
+MultiLine::CornerArc ArcPiece(const Point& c, double radius, double from, double to, const Point& a,
+                              const Point& b) {
+  MultiLine::CornerArc piece;
+  piece.Centre = c;
+  piece.Radius = radius;
+  piece.StartDegrees = from;
+  piece.EndDegrees = to;
+  piece.From = a;
+  piece.To = b;
+  return piece;
+}
+
 } // namespace
 
 void AppendBand(std::vector<BandQuad>& quads, int chain, const std::vector<Point>& inner,
@@ -441,25 +466,14 @@ void ClippingSink::WideArc(const MultiLine::CornerArc& arc) {
   // circle (no trigonometry), else at its middle angle.
   const auto inside = [&](double from, double to, const Point& a, const Point& b) {
     Point m;
-    const Point sum{a.X + b.X - 2.0 * c.X, a.Y + b.Y - 2.0 * c.Y};
-    const double length = std::sqrt(Dot(sum, sum));
-    if (to - from < 180.0 && length > 0.0) {
-      m = {c.X + radius * sum.X / length, c.Y + radius * sum.Y / length};
-    } else {
+    if (!(to - from < 180.0 && ArcMiddle(c, radius, a, b, m))) {
       m = MyFunc::PointOnCircle(c, radius, start + (from + to) / 2);
     }
     return index_->InsideAny(m, near) || InsideAny(m, sectors);
   };
   const auto piece = [&](double from, double to, const Point& a, const Point& b) {
     if (!(MyFunc::PointDistance(a.X, a.Y, b.X, b.Y) > MyFunc::TinyPieceTolerance)) return;
-    MultiLine::CornerArc out;
-    out.Centre = c;
-    out.Radius = radius;
-    out.StartDegrees = from;
-    out.EndDegrees = to;
-    out.From = a;
-    out.To = b;
-    out_.Arc(out);
+    out_.Arc(ArcPiece(c, radius, from, to, a, b));
   };
   const auto angleOf = [&](const Point& x) {
     return MyFunc::DirectionDegrees(x.X - c.X, x.Y - c.Y);
@@ -597,11 +611,8 @@ void ClippingSink::Arc(const MultiLine::CornerArc& arc) {
   removed.assign(ends.size() - 1, 0);
   bool anyRemoved = false;
   for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
-    const Point sum{ends[i].X + ends[i + 1].X - 2.0 * c.X, ends[i].Y + ends[i + 1].Y - 2.0 * c.Y};
-    const double length = std::sqrt(Dot(sum, sum));
-    const Point middle = length > 0.0
-                             ? Point{c.X + radius * sum.X / length, c.Y + radius * sum.Y / length}
-                             : ends[i];
+    Point middle = ends[i];
+    ArcMiddle(c, radius, ends[i], ends[i + 1], middle);
     removed[i] = static_cast<char>(index_->InsideAny(middle, near));
     anyRemoved = anyRemoved || removed[i] != 0;
   }
@@ -615,16 +626,10 @@ void ClippingSink::Arc(const MultiLine::CornerArc& arc) {
     const Point& a = ends[first];
     const Point& b = ends[last + 1];
     if (!(MyFunc::PointDistance(a.X, a.Y, b.X, b.Y) > MyFunc::TinyPieceTolerance)) continue;
-    MultiLine::CornerArc piece;
-    piece.Centre = c;
-    piece.Radius = radius;
-    piece.From = a;
-    piece.To = b;
-    piece.StartDegrees =
-        first == 0 ? arc.StartDegrees : MyFunc::DirectionDegrees(a.X - c.X, a.Y - c.Y);
-    piece.EndDegrees =
-        last + 1 == lastEnd ? arc.EndDegrees : MyFunc::DirectionDegrees(b.X - c.X, b.Y - c.Y);
-    out_.Arc(piece);
+    out_.Arc(ArcPiece(
+        c, radius, first == 0 ? arc.StartDegrees : MyFunc::DirectionDegrees(a.X - c.X, a.Y - c.Y),
+        last + 1 == lastEnd ? arc.EndDegrees : MyFunc::DirectionDegrees(b.X - c.X, b.Y - c.Y), a,
+        b));
   }
 }
 

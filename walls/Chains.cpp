@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -17,9 +18,11 @@ namespace {
 
 using MyFunc::Point;
 
-// A cell no smaller than the join distance: every node within it of an end
-// point lies in the point's own cell or one of the eight around it.
-constexpr double CellSize = 1024 * MyFunc::JoinTolerance;
+// A cell far larger than the join distance, so that every node within it of
+// an end point lies in the point's own cell or one of the eight around it,
+// and small beside the distances between a plan's nodes (about a
+// millimetre), so that a cell holds few of them.
+constexpr double CellSize = (1 << 20) * MyFunc::JoinTolerance;
 // Cell numbers stay far inside the 64-bit range; points beyond share the
 // outermost cells, which costs only comparisons.
 constexpr double CellLimit = 1e15;
@@ -51,9 +54,9 @@ struct Cell {
 };
 
 // The end points' cells numbered densely in the order of the cells (a
-// stable radix sort where the cells fit in 32 bits a side, which is every
-// drawing of less than four kilometres at the join distance, else a
-// comparison sort): the cells list each once, in that order.
+// stable radix sort where both sides' cells fit in 64 bits together, which
+// is every drawing of less than thousands of kilometres, else a comparison
+// sort): the cells list each once, in that order.
 std::vector<std::uint32_t> NumberCells(const std::vector<Point>& ends, std::vector<Cell>& cells) {
   const std::size_t n = ends.size();
   // Cells are worked out again where needed rather than kept: cheaper than
@@ -68,8 +71,12 @@ std::vector<std::uint32_t> NumberCells(const std::vector<Point>& ends, std::vect
   }
   std::vector<std::uint32_t> number(n);
   cells.clear();
-  constexpr std::int64_t Side = std::int64_t{1} << 32;
-  if (high.X - low.X < Side && high.Y - low.Y < Side) {
+  const auto widthOf = [](std::int64_t range) {
+    return static_cast<int>(std::bit_width(static_cast<std::uint64_t>(range)));
+  };
+  const int yBits = widthOf(high.Y - low.Y);
+  const int bits = widthOf(high.X - low.X) + yBits;
+  if (bits < 64) {
     // Keys with their points, sorted by 8 bits at a time from the lowest
     // (few enough places to write to that the writes stay in cache); each
     // pass keeps the order of the one before, and a pass whose digit is
@@ -77,13 +84,13 @@ std::vector<std::uint32_t> NumberCells(const std::vector<Point>& ends, std::vect
     std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed(n);
     for (std::size_t e = 0; e < n; ++e) {
       const Cell c = cellOf(e);
-      keyed[e] = {
-          static_cast<std::uint64_t>(c.X - low.X) << 32 | static_cast<std::uint64_t>(c.Y - low.Y),
-          static_cast<std::uint32_t>(e)};
+      keyed[e] = {static_cast<std::uint64_t>(c.X - low.X) << yBits |
+                      static_cast<std::uint64_t>(c.Y - low.Y),
+                  static_cast<std::uint32_t>(e)};
     }
     std::vector<std::pair<std::uint64_t, std::uint32_t>> next(n);
     std::array<std::uint32_t, 257> count{};
-    for (int shift = 0; shift < 64; shift += 8) {
+    for (int shift = 0; shift < bits; shift += 8) {
       count.fill(0);
       for (const auto& k : keyed) ++count[((k.first >> shift) & 0xFF) + 1];
       if (std::find(count.begin() + 1, count.end(), n) != count.end()) continue;
@@ -93,8 +100,10 @@ std::vector<std::uint32_t> NumberCells(const std::vector<Point>& ends, std::vect
     }
     for (std::size_t i = 0; i < n; ++i) {
       if (i == 0 || keyed[i].first != keyed[i - 1].first) {
-        cells.push_back({static_cast<std::int64_t>(keyed[i].first >> 32) + low.X,
-                         static_cast<std::int64_t>(keyed[i].first & 0xFFFFFFFFull) + low.Y});
+        const std::uint64_t key = keyed[i].first;
+        cells.push_back(
+            {static_cast<std::int64_t>(key >> yBits) + low.X,
+             static_cast<std::int64_t>(key & ((std::uint64_t{1} << yBits) - 1)) + low.Y});
       }
       number[keyed[i].second] = static_cast<std::uint32_t>(cells.size() - 1);
     }

@@ -100,11 +100,11 @@ const std::vector<ChainCase> kChainCases = {
     {"pairing: a through line bent within the parallel tolerance still runs straight on",
      {{{0, 0}, {100, 0}}, {{100, 0}, {100, -100}}, {{100, 0}, {200, 1e-7}}},
      {"0,0 100,0 200,0 SE", "100,0 100,-100 -E"}},
-    // Cells beyond 32 bits a side (a drawing wider than about 4 km at the
-    // join distance) are numbered by the other sort: the same nodes.
-    {"node grid: a site 10 km across joins a near miss and keeps a far end apart",
-     {{{-1e7, 0}, {0, 0}}, {{4e-7, 0}, {0, 1e7}}, {{0, 1e7}, {1e7 + 2e-6, 1e7}}},
-     {"-10000000,0 0,0 0,10000000 10000000.000002,10000000 SE"}},
+    // Cells beyond 64 bits for both sides together (a drawing thousands of
+    // kilometres across) are numbered by the other sort: the same nodes.
+    {"node grid: a drawing thousands of kilometres across joins a near miss, keeps a miss apart",
+     {{{-1e12, -1e12}, {0, 0}}, {{4e-7, 0}, {0, 100}}, {{2e-6, 100}, {100, 100}}},
+     {"-1000000000000,-1000000000000 0,0 0,100 SE", "2E-6,100 100,100 SE"}},
     // Far from the origin every term of the area sum counts; without the
     // closing one this room's sum is positive.
     {"orientation: a clockwise room far from the origin turns counter-clockwise, first point kept",

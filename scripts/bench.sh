@@ -91,18 +91,26 @@ select_plan() {
   cp "$run/host.txt" "$run/vomurel.dat" "$run-floor/"
   cp "$run/host.txt" "$run/JWC_TEMP.TXT"
   "$run/vomurel" select && check_drawn "$run"
-  hyperfine -N --warmup 2 --runs 15 \
-    --prepare "cp $run/host.txt $run/JWC_TEMP.TXT" "$run/vomurel select" \
-    --prepare "cp $run-floor/host.txt $run-floor/JWC_TEMP.TXT" "$run-floor/vomurel 2" \
-    --export-json "$run.json" >&2
-  select_ms+=("$(calc '%.0f' "$(json_field "$run.json" command "$run/vomurel" median) * 1000")")
-  select_cpu+=("$(cpu_ms "$run.json" "$run/vomurel")")
-  select_floor+=("$(calc '%.1f' "$(json_field "$run.json" command "$run-floor/vomurel" median) * 1000")")
+}
+# Plans timed in one hyperfine run, each select run beside its run "2", so
+# that rows compared with each other are measured minutes apart at most.
+select_measure() { # json, plan folders...
+  local json="$1" run args=()
+  shift
+  for run in "$@"; do
+    args+=(--prepare "cp $run/host.txt $run/JWC_TEMP.TXT" "$run/vomurel select"
+      --prepare "cp $run-floor/host.txt $run-floor/JWC_TEMP.TXT" "$run-floor/vomurel 2")
+  done
+  hyperfine -N --warmup 2 --runs 15 "${args[@]}" --export-json "$json" >&2
+  for run in "$@"; do
+    select_ms+=("$(calc '%.0f' "$(json_field "$json" command "$run/vomurel" median) * 1000")")
+    select_cpu+=("$(cpu_ms "$json" "$run/vomurel")")
+    select_floor+=("$(calc '%.1f' "$(json_field "$json" command "$run-floor/vomurel" median) * 1000")")
+  done
 }
 select_runs() {
   local n run
   for n in 10000 100000; do
-    step "whole select run, native, plan of $n lines"
     run="$work/select-$n"
     select_plan "$run" --plan "$n" tests/bench/walls.preset
     local kib=0 k
@@ -113,10 +121,13 @@ select_runs() {
     done
     select_peak+=("$(calc '%.1f' "$kib / 1024")")
   done
-  step "whole select run, native, plan of 100000 lines in three wall types"
   select_plan "$work/select-types" --plan-types 100000 tests/bench/walls-types.preset
-  step "whole select run, native, plan of 100000 lines and 10000 columns and arcs"
   select_plan "$work/select-curves" --plan-curves 100000 tests/bench/walls.preset
+  step "whole select run, native, plan of 10000 lines"
+  select_measure "$work/select-10000.json" "$work/select-10000"
+  step "whole select runs, native, plans of 100000 lines: one type, three types, with columns and arcs"
+  select_measure "$work/select-100000.json" "$work/select-100000" "$work/select-types" \
+    "$work/select-curves"
 }
 # The run must have drawn: line records (four numbers) in the file.
 check_drawn() {

@@ -305,6 +305,8 @@ exchange file restored before each run; CPU is the mean user + system time. Sele
 rooms on a grid, T and X junctions, walls split and whole, a few rooms traced again as
 polylines) with the preset \`tests/bench/walls.preset\` (two rows 120 apart, chamfers, caps);
 peak resident memory is GNU time's maximum resident set size, the largest of three runs.
+The three 100,000-line plans are timed in one hyperfine run, each beside its run "2"; the
+select run draws a large selection on two threads or more, so its CPU time exceeds its time.
 EOF
 )"
 mkdir -p docs

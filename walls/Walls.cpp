@@ -2,18 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
-#include <exception>
 #include <iterator>
 #include <memory>
-#include <system_error>
-#include <thread>
 
 #include "walls/Chains.h"
 #include "walls/Curves.h"
 #include "walls/Joints.h"
 #include "walls/Junctions.h"
+#include "walls/Parallel.h"
 
 namespace Walls {
 
@@ -138,67 +135,13 @@ void DrawRange(const Drawing& d, std::size_t first, std::size_t last, Kinds& kin
 // Below this many chain points the threads cost more than they save.
 constexpr std::size_t PointsWorthParts = 4096;
 
-// Two threads at least, so that every machine shares the work the same way.
-std::size_t ThreadCount() {
-  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8);
-}
+// A chain's work: its points, and an arc step's rows as much again.
+std::size_t ChainWork(const Chain& chain) { return chain.Points.size() + 4 * chain.Steps.size(); }
 
-// Items cut into count consecutive ranges of about equal work: range k
-// runs from ends[k] to ends[k + 1].
-template <typename Work>
-std::vector<std::size_t> Ranges(std::size_t items, std::size_t count, Work work) {
-  std::size_t total = 0;
-  for (std::size_t i = 0; i < items; ++i) total += work(i);
-  std::vector<std::size_t> ends(count + 1, items);
-  ends[0] = 0;
-  std::size_t done = 0;
-  std::size_t k = 1;
-  // Range k ends where the work so far first reaches k of count shares.
-  for (std::size_t i = 0; i < items && k < count; ++i) {
-    done += work(i);
-    while (k < count && done * count >= total * k) ends[k++] = i + 1;
-  }
-  return ends;
-}
-
-// run(k) for every k below count, on a few threads that take them in
-// turn; a failure in any is thrown here once all have ended.
-template <typename Run>
-void OnThreads(std::size_t count, Run run) {
-  std::vector<std::exception_ptr> failures(count);
-  std::atomic<std::size_t> next{0};
-  const auto take = [&] {
-    for (std::size_t k = next++; k < count; k = next++) {
-      try {
-        run(k);
-      } catch (...) {
-        failures[k] = std::current_exception();
-      }
-    }
-  };
-  const std::size_t threadCount = std::min(ThreadCount(), count);
-  std::vector<std::thread> threads;
-  threads.reserve(threadCount);
-  for (std::size_t t = 1; t < threadCount; ++t) {
-    try {
-      threads.emplace_back(take);
-    } catch (const std::system_error&) {
-      break; // no more threads to be had: the rest wait for those there are
-    }
-  }
-  take();
-  for (std::thread& thread : threads) thread.join();
-  for (const std::exception_ptr& failure : failures) {
-    if (failure) std::rethrow_exception(failure);
-  }
-}
-
-// A wall's work: its points, an arc step's rows as much again, a round
-// wall's rows about a few points'.
+// A wall's work: a chain's, or a round wall's rows, about a few points'.
 std::size_t WorkOf(const Drawing& d, std::size_t wall) {
   constexpr std::size_t RoundWork = 8;
-  if (wall >= d.Chains.size()) return RoundWork;
-  return d.Chains[wall].Points.size() + 4 * d.Chains[wall].Steps.size();
+  return wall < d.Chains.size() ? ChainWork(d.Chains[wall]) : RoundWork;
 }
 
 // Large selections: the walls cut into consecutive ranges of about equal
@@ -278,16 +221,10 @@ void DrawChains(const std::vector<Chain>& chains, const std::vector<ArcElement>&
   // A large selection's bands are made in ranges on several threads, then
   // put together in chain order: the same bands as made in one pass.
   const std::size_t count = points < PointsWorthParts ? 1 : 4 * ThreadCount();
-  const std::vector<std::size_t> ends = Ranges(chains.size(), count, [&](std::size_t i) {
-    return chains[i].Points.size() + 4 * chains[i].Steps.size();
-  });
+  const std::vector<std::size_t> ends =
+      Ranges(chains.size(), count, [&](std::size_t i) { return ChainWork(chains[i]); });
   std::vector<Bands> made(count);
-  const auto make = [&](std::size_t k) { bandsOf(ends[k], ends[k + 1], made[k]); };
-  if (count == 1) {
-    make(0);
-  } else {
-    OnThreads(count, make);
-  }
+  OnThreads(count, [&](std::size_t k) { bandsOf(ends[k], ends[k + 1], made[k]); });
   Bands all = std::move(made[0]);
   all.Quads.reserve(points);
   for (std::size_t k = 1; k < count; ++k) {

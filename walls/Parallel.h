@@ -1,0 +1,73 @@
+// Work shared out over a few threads: items cut into consecutive ranges of
+// about equal work, which the threads take in turn. Whoever calls waits for
+// all of them; what each range makes is its own, so the caller puts the
+// results together in order and gets what one thread would have made.
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <exception>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace Walls {
+
+// Two threads at least, so that every machine shares the work the same way.
+inline std::size_t ThreadCount() {
+  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8);
+}
+
+// Items cut into count consecutive ranges of about equal work: range k
+// runs from ends[k] to ends[k + 1].
+template <typename Work>
+std::vector<std::size_t> Ranges(std::size_t items, std::size_t count, Work work) {
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < items; ++i) total += work(i);
+  std::vector<std::size_t> ends(count + 1, items);
+  ends[0] = 0;
+  std::size_t done = 0;
+  std::size_t k = 1;
+  // Range k ends where the work so far first reaches k of count shares.
+  for (std::size_t i = 0; i < items && k < count; ++i) {
+    done += work(i);
+    while (k < count && done * count >= total * k) ends[k++] = i + 1;
+  }
+  return ends;
+}
+
+// run(k) for every k below count, on up to ThreadCount() threads (this one
+// among them) that take them in turn; a failure in any is thrown here once
+// all have ended.
+template <typename Run>
+void OnThreads(std::size_t count, Run run) {
+  std::vector<std::exception_ptr> failures(count);
+  std::atomic<std::size_t> next{0};
+  const auto take = [&] {
+    for (std::size_t k = next++; k < count; k = next++) {
+      try {
+        run(k);
+      } catch (...) {
+        failures[k] = std::current_exception();
+      }
+    }
+  };
+  const std::size_t threadCount = std::min(ThreadCount(), count);
+  std::vector<std::thread> threads;
+  threads.reserve(threadCount);
+  for (std::size_t t = 1; t < threadCount; ++t) {
+    try {
+      threads.emplace_back(take);
+    } catch (const std::system_error&) {
+      break; // no more threads to be had: the rest wait for those there are
+    }
+  }
+  take();
+  for (std::thread& thread : threads) thread.join();
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
+}
+
+} // namespace Walls

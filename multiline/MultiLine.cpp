@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -294,68 +295,90 @@ void WriterSink::Arc(const CornerArc& arc) {
 
 namespace {
 
-// The writer's part: pens and finished record texts in one byte array,
-// each entry a tag byte and its payload.
+// The writer's part: pens and finished record texts, each entry a tag byte
+// and its payload, in blocks of a fixed size that are never moved. Each
+// block is let go as soon as it is handed on, so that the output's own
+// lines reuse its memory rather than fresh pages.
 class WriterPart final : public ILinePart {
  public:
   void BeginRow(int /*row*/, const Settings::LineRow& line) override {
-    bytes_.push_back(PenTag);
     const std::int32_t pen[] = {line.Color, line.LineType, line.LineWidth};
-    Put(pen, sizeof pen);
+    char* at = Room(1 + sizeof pen);
+    at[0] = PenTag;
+    std::memcpy(at + 1, pen, sizeof pen);
+    Keep(1 + sizeof pen);
   }
   void Line(const Point& from, const Point& to) override {
-    Record(ZizAvodi::LineRecord(text_, from.X, from.Y, to.X, to.Y));
+    char* at = Room(2 + ZizAvodi::RecordBytes);
+    Record(at, ZizAvodi::LineRecord(at + 2, from.X, from.Y, to.X, to.Y));
   }
   void Arc(const CornerArc& arc) override {
+    char* at = Room(2 + ZizAvodi::RecordBytes);
     if (arc.Full) {
-      Record(ZizAvodi::CircleRecord(text_, arc.Centre.X, arc.Centre.Y, arc.Radius));
+      Record(at, ZizAvodi::CircleRecord(at + 2, arc.Centre.X, arc.Centre.Y, arc.Radius));
       return;
     }
     if (!ZizAvodi::LineIsDrawn(arc.From.X, arc.From.Y, arc.To.X, arc.To.Y)) return;
-    Record(ZizAvodi::ArcRecord(text_, arc.Centre.X, arc.Centre.Y, arc.Radius, arc.StartDegrees,
-                               arc.EndDegrees));
+    Record(at, ZizAvodi::ArcRecord(at + 2, arc.Centre.X, arc.Centre.Y, arc.Radius,
+                                   arc.StartDegrees, arc.EndDegrees));
   }
   void HandOn() override {
     WriterSink writer;
-    for (std::size_t i = 0; i < bytes_.size();) {
-      const char tag = bytes_[i++];
-      if (tag == PenTag) {
-        std::int32_t pen[3];
-        std::memcpy(pen, bytes_.data() + i, sizeof pen);
-        i += sizeof pen;
-        Settings::LineRow line;
-        line.Color = pen[0];
-        line.LineType = pen[1];
-        line.LineWidth = pen[2];
-        writer.BeginRow(0, line);
-        continue;
+    for (Block& block : blocks_) {
+      const char* bytes = block.Bytes.get();
+      for (std::size_t i = 0; i < block.Used;) {
+        const char tag = bytes[i++];
+        if (tag == PenTag) {
+          std::int32_t pen[3];
+          std::memcpy(pen, bytes + i, sizeof pen);
+          i += sizeof pen;
+          Settings::LineRow line;
+          line.Color = pen[0];
+          line.LineType = pen[1];
+          line.LineWidth = pen[2];
+          writer.BeginRow(0, line);
+          continue;
+        }
+        const auto length = static_cast<unsigned char>(bytes[i++]);
+        ZizAvodi::AppendOutputLine({bytes + i, length});
+        i += length;
       }
-      const auto length = static_cast<unsigned char>(bytes_[i++]);
-      ZizAvodi::AppendOutputLine({bytes_.data() + i, length});
-      i += length;
+      block.Bytes.reset();
     }
-    bytes_.clear();
-    bytes_.shrink_to_fit();
+    blocks_.clear();
   }
 
  private:
   static constexpr char PenTag = 'P';
   static constexpr char TextTag = 'T';
+  // Well below the size from which the C library maps memory of its own for
+  // each block (and gives it back on release).
+  static constexpr std::size_t BlockBytes = std::size_t{1} << 16;
 
-  void Put(const void* data, std::size_t size) {
-    const auto* p = static_cast<const char*>(data);
-    bytes_.insert(bytes_.end(), p, p + size);
+  struct Block {
+    std::unique_ptr<char[]> Bytes;
+    std::size_t Used = 0;
+  };
+
+  // Room for an entry of up to size bytes at the end of the last block.
+  char* Room(std::size_t size) {
+    if (blocks_.empty() || BlockBytes - blocks_.back().Used < size) {
+      blocks_.push_back({std::unique_ptr<char[]>(new char[BlockBytes]), 0});
+    }
+    Block& last = blocks_.back();
+    return last.Bytes.get() + last.Used;
   }
-  // Records are far shorter than 256 bytes: one byte holds the length.
-  void Record(std::size_t length) {
+  void Keep(std::size_t size) { blocks_.back().Used += size; }
+  // One byte holds a record's length.
+  static_assert(ZizAvodi::RecordBytes < 256);
+  void Record(char* at, std::size_t length) {
     if (length == 0) return;
-    bytes_.push_back(TextTag);
-    bytes_.push_back(static_cast<char>(static_cast<unsigned char>(length)));
-    Put(text_, length);
+    at[0] = TextTag;
+    at[1] = static_cast<char>(static_cast<unsigned char>(length));
+    Keep(2 + length);
   }
 
-  std::vector<char> bytes_;
-  char text_[ZizAvodi::RecordBytes];
+  std::vector<Block> blocks_;
 };
 
 } // namespace

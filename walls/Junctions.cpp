@@ -206,6 +206,10 @@ struct ClippingSink::Work {
   std::vector<MyFunc::Point> Points;
   std::vector<std::pair<double, MyFunc::Point>> ArcCuts;
   std::vector<std::pair<std::size_t, std::size_t>> Runs;
+  // The quads of the chain last asked about, where they lie together.
+  int OwnChain = -1;
+  std::uint32_t OwnFirst = 0;
+  std::uint32_t OwnLast = 0;
 };
 
 // The bands, fixed once made: sinks on several threads share them.
@@ -234,6 +238,7 @@ class ClippingSink::Index {
       }
     }
     index_ = BoxIndex(std::move(entries));
+    chainOrder_ = std::is_sorted(chains_.begin(), chains_.end());
   }
 
   bool HasSectors() const { return !sectors_.empty(); }
@@ -249,11 +254,28 @@ class ClippingSink::Index {
     index_.Query(region, work.Found);
     const auto quads = static_cast<std::uint32_t>(quads_.size());
     bool sectors = false;
-    for (const std::uint32_t i : work.Found) {
-      if (i >= quads) {
-        sectors = true;
-      } else if (chains_[i] != chain) {
-        work.Near.push_back(i);
+    if (chainOrder_) {
+      // The chain's own quads are one range of ids: no look-up per quad.
+      if (work.OwnChain != chain) {
+        const auto [first, last] = std::equal_range(chains_.begin(), chains_.end(), chain);
+        work.OwnChain = chain;
+        work.OwnFirst = static_cast<std::uint32_t>(first - chains_.begin());
+        work.OwnLast = static_cast<std::uint32_t>(last - chains_.begin());
+      }
+      for (const std::uint32_t i : work.Found) {
+        if (i >= quads) {
+          sectors = true;
+        } else if (i < work.OwnFirst || i >= work.OwnLast) {
+          work.Near.push_back(i);
+        }
+      }
+    } else {
+      for (const std::uint32_t i : work.Found) {
+        if (i >= quads) {
+          sectors = true;
+        } else if (chains_[i] != chain) {
+          work.Near.push_back(i);
+        }
       }
     }
     if (sectors) {
@@ -299,6 +321,7 @@ class ClippingSink::Index {
   std::vector<BandSector> sectors_;
   std::vector<Box> boxes_;
   std::vector<int> chains_; // the quads' chains, compact for the filter
+  bool chainOrder_ = false; // quads in the order of their chains
   BoxIndex index_;
 };
 

@@ -319,8 +319,8 @@ class WriterPart final : public ILinePart {
       return;
     }
     if (!ZizAvodi::LineIsDrawn(arc.From.X, arc.From.Y, arc.To.X, arc.To.Y)) return;
-    Record(at, ZizAvodi::ArcRecord(at + 2, arc.Centre.X, arc.Centre.Y, arc.Radius,
-                                   arc.StartDegrees, arc.EndDegrees));
+    Record(at, ZizAvodi::ArcRecord(at + 2, arc.Centre.X, arc.Centre.Y, arc.Radius, arc.StartDegrees,
+                                   arc.EndDegrees));
   }
   void HandOn() override {
     WriterSink writer;

@@ -531,10 +531,6 @@ std::string FormatReal(double value) {
   return out;
 }
 
-double PointDistance(double x1, double y1, double x2, double y2) {
-  return std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
-}
-
 double VectorAngle(double dx, double dy) {
   if (std::fabs(dx) < NullVectorTolerance && std::fabs(dy) < NullVectorTolerance) return 0.0;
   const double a = std::atan2(dy, dx);

@@ -3,6 +3,7 @@
 // multi-line builder. No state; texts are byte strings and never re-encoded.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -65,7 +66,10 @@ struct Segment {
   Point B;
 };
 
-double PointDistance(double x1, double y1, double x2, double y2);
+// Inline: the clipping of large selections asks for it millions of times.
+inline double PointDistance(double x1, double y1, double x2, double y2) {
+  return std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
+}
 // Direction angle in [0, 2*pi); a null vector gives 0.
 double VectorAngle(double dx, double dy);
 bool SamePoint(double x1, double y1, double x2, double y2);

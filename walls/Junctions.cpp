@@ -167,14 +167,18 @@ bool StrictlyInsideBoxed(const Point& p, const BandQuad& q, const Box& box) {
   constexpr double clip = MyFunc::ClipTolerance;
   // Far outside the quad's box: neither inside nor near an edge.
   if (p.X < box.MinX || p.X > box.MaxX || p.Y < box.MinY || p.Y > box.MaxY) return false;
+  const Point ring[4] = {q.A, q.B, q.C, q.D};
+  const bool inside = EvenOddInside(p, ring);
+  // Outside and off both end faces: not inside, whatever the faces say
+  // (most middles that reach here are such, so the test comes first).
+  const bool nearBC = !inside && SegmentDistance(p, q.B, q.C) <= clip;
+  if (!inside && !nearBC && !(SegmentDistance(p, q.D, q.A) <= clip)) return false;
   if (SegmentDistance(p, q.A, q.B) <= clip || SegmentDistance(p, q.C, q.D) <= clip ||
       (q.OuterDA && SegmentDistance(p, q.D, q.A) <= clip) ||
-      (q.OuterBC && SegmentDistance(p, q.B, q.C) <= clip)) {
+      (q.OuterBC && (nearBC || SegmentDistance(p, q.B, q.C) <= clip))) {
     return false;
   }
-  const Point ring[4] = {q.A, q.B, q.C, q.D};
-  if (EvenOddInside(p, ring)) return true;
-  return SegmentDistance(p, q.B, q.C) <= clip || SegmentDistance(p, q.D, q.A) <= clip;
+  return true;
 }
 
 // Inside the quad or within ClipTolerance of any of its edges.

@@ -74,15 +74,24 @@ BoxIndex::BoxIndex(std::vector<Entry> entries) : entries_(std::move(entries)) {
   };
   // Entries in the order of their first cells, so that the entries of a
   // cell lie close together in memory.
+  // Sorted in place, each entry moved along the cycle of places it belongs
+  // to: no second array of entries.
   {
     std::vector<std::uint32_t> start(cells + 1, 0);
     for (const Entry& e : entries_) ++start[cellOf(Column(e.Bounds.MinX), Row(e.Bounds.MinY)) + 1];
     for (std::size_t c = 0; c < cells; ++c) start[c + 1] += start[c];
-    std::vector<Entry> sorted(entries_.size());
-    for (const Entry& e : entries_) {
-      sorted[start[cellOf(Column(e.Bounds.MinX), Row(e.Bounds.MinY))]++] = e;
+    std::vector<std::uint32_t> place(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      const Entry& e = entries_[i];
+      place[i] = start[cellOf(Column(e.Bounds.MinX), Row(e.Bounds.MinY))]++;
     }
-    entries_ = std::move(sorted);
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      while (place[i] != i) {
+        const std::uint32_t to = place[i];
+        std::swap(entries_[i], entries_[to]);
+        std::swap(place[i], place[to]);
+      }
+    }
   }
   // Each entry's first cell, for the test that reports it once.
   firstCell_.resize(entries_.size());
@@ -125,7 +134,8 @@ int BoxIndex::Row(double y) const {
   return static_cast<int>(t);
 }
 
-void BoxIndex::Query(const Box& query, std::vector<std::uint32_t>& found) const {
+template <typename Visit>
+void BoxIndex::ForEachMeeting(const Box& query, Visit visit) const {
   if (entries_.empty()) return;
   // A query whose Min exceeds its Max still meets the boxes that span
   // from its Max to its Min.
@@ -145,10 +155,18 @@ void BoxIndex::Query(const Box& query, std::vector<std::uint32_t>& found) const 
         // it shares with the query only.
         const auto& [column, row] = firstCell_[i];
         if (c != std::max(c0, column) || r != std::max(r0, row)) continue;
-        found.push_back(e.Id);
+        visit(i);
       }
     }
   }
+}
+
+void BoxIndex::Query(const Box& query, std::vector<std::uint32_t>& found) const {
+  ForEachMeeting(query, [&](std::uint32_t slot) { found.push_back(entries_[slot].Id); });
+}
+
+void BoxIndex::QuerySlots(const Box& query, std::vector<std::uint32_t>& found) const {
+  ForEachMeeting(query, [&](std::uint32_t slot) { found.push_back(slot); });
 }
 
 } // namespace Walls

@@ -12,6 +12,7 @@
 // Max; a query box may be anything finite.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -45,7 +46,19 @@ class BoxIndex {
   // Appends to found the ids of every entry whose box meets query, each once.
   void Query(const Box& query, std::vector<std::uint32_t>& found) const;
 
+  // The entries are kept in slots 0 .. Size() - 1, ordered by place (the
+  // entries of a cell together), so that a caller whose own data follows
+  // the slots reads neighbours from neighbouring memory.
+  std::size_t Size() const { return entries_.size(); }
+  std::uint32_t Id(std::uint32_t slot) const { return entries_[slot].Id; }
+  const Box& Bounds(std::uint32_t slot) const { return entries_[slot].Bounds; }
+  // As Query, with the slots of the entries instead of their ids.
+  void QuerySlots(const Box& query, std::vector<std::uint32_t>& found) const;
+
  private:
+  template <typename Visit>
+  void ForEachMeeting(const Box& query, Visit visit) const;
+
   int Column(double x) const;
   int Row(double y) const;
 

@@ -216,88 +216,102 @@ struct ClippingSink::Work {
   std::uint32_t OwnLast = 0;
 };
 
-// The bands, fixed once made: sinks on several threads share them.
+// The bands, fixed once made: sinks on several threads share them. The
+// quads are kept in the index's slots, ordered by place: a line's
+// candidates, and the next line's, lie close together in memory.
 class ClippingSink::Index {
  public:
   // Quads and sectors in one index: quad i has id i, sector k id
-  // quads.size() + k.
-  Index(std::vector<BandQuad> quads, std::vector<BandSector> sectors)
-      : quads_(std::move(quads)), sectors_(std::move(sectors)) {
+  // quads.size() + k; every other use goes by slot.
+  // The quads may come in parts (made on several threads), numbered as if
+  // put together: each goes straight to its slot, never into one list first.
+  Index(std::vector<std::vector<BandQuad>> quadParts, std::vector<BandSector> sectors)
+      : sectors_(std::move(sectors)) {
+    std::size_t quads = 0;
+    for (const auto& part : quadParts) quads += part.size();
+    quadCount_ = static_cast<std::uint32_t>(quads);
     std::vector<BoxIndex::Entry> entries;
-    entries.reserve(quads_.size() + sectors_.size());
-    boxes_.resize(quads_.size());
-    chains_.resize(quads_.size());
-    for (std::size_t i = 0; i < quads_.size(); ++i) {
-      const BandQuad& q = quads_[i];
-      chains_[i] = q.Chain;
-      // A band with a corner at infinity bounds nothing that can be drawn.
-      if (!(Finite(q.A) && Finite(q.B) && Finite(q.C) && Finite(q.D))) continue;
-      boxes_[i] = GrownBox(q);
-      entries.push_back({boxes_[i], static_cast<std::uint32_t>(i)});
+    entries.reserve(quads + sectors_.size());
+    chains_.reserve(quads);
+    for (const auto& part : quadParts) {
+      for (const BandQuad& q : part) {
+        const auto id = static_cast<std::uint32_t>(chains_.size());
+        chains_.push_back(q.Chain);
+        // A band with a corner at infinity bounds nothing that can be drawn.
+        if (!(Finite(q.A) && Finite(q.B) && Finite(q.C) && Finite(q.D))) continue;
+        entries.push_back({GrownBox(q), id});
+      }
     }
     for (std::size_t k = 0; k < sectors_.size(); ++k) {
       Box box;
       if (PrepareSector(sectors_[k], box)) {
-        entries.push_back({box, static_cast<std::uint32_t>(quads_.size() + k)});
+        entries.push_back({box, static_cast<std::uint32_t>(quads + k)});
       }
     }
     index_ = BoxIndex(std::move(entries));
     chainOrder_ = std::is_sorted(chains_.begin(), chains_.end());
+    // Quads left out of the index have no slot.
+    constexpr std::uint32_t NoSlot = ~std::uint32_t{0};
+    std::vector<std::uint32_t> slotOf(quads, NoSlot);
+    for (std::uint32_t slot = 0; slot < index_.Size(); ++slot) {
+      const std::uint32_t id = index_.Id(slot);
+      if (id < quadCount_) slotOf[id] = slot;
+    }
+    slotQuads_.resize(index_.Size());
+    std::uint32_t id = 0;
+    for (auto& part : quadParts) {
+      for (const BandQuad& q : part) {
+        if (slotOf[id] != NoSlot) slotQuads_[slotOf[id]] = q;
+        ++id;
+      }
+      part = {};
+    }
   }
 
   bool HasSectors() const { return !sectors_.empty(); }
 
   bool Empty() const { return index_.Empty(); }
 
-  // The quads of other chains than chain whose boxes meet the region; the
-  // sectors among them go to work.NearSectors.
+  // The slots of the quads of other chains than chain whose boxes meet the
+  // region; the sectors among them go to work.NearSectors.
   const std::vector<std::uint32_t>& Near(const Box& region, int chain, Work& work) const {
     work.Found.clear();
     work.Near.clear();
     work.NearSectors.clear();
-    index_.Query(region, work.Found);
-    const auto quads = static_cast<std::uint32_t>(quads_.size());
-    bool sectors = false;
-    if (chainOrder_) {
+    index_.QuerySlots(region, work.Found);
+    if (chainOrder_ && work.OwnChain != chain) {
       // The chain's own quads are one range of ids: no look-up per quad.
-      if (work.OwnChain != chain) {
-        const auto [first, last] = std::equal_range(chains_.begin(), chains_.end(), chain);
-        work.OwnChain = chain;
-        work.OwnFirst = static_cast<std::uint32_t>(first - chains_.begin());
-        work.OwnLast = static_cast<std::uint32_t>(last - chains_.begin());
-      }
-      for (const std::uint32_t i : work.Found) {
-        if (i >= quads) {
-          sectors = true;
-        } else if (i < work.OwnFirst || i >= work.OwnLast) {
-          work.Near.push_back(i);
-        }
-      }
-    } else {
-      for (const std::uint32_t i : work.Found) {
-        if (i >= quads) {
-          sectors = true;
-        } else if (chains_[i] != chain) {
-          work.Near.push_back(i);
-        }
+      const auto [first, last] = std::equal_range(chains_.begin(), chains_.end(), chain);
+      work.OwnChain = chain;
+      work.OwnFirst = static_cast<std::uint32_t>(first - chains_.begin());
+      work.OwnLast = static_cast<std::uint32_t>(last - chains_.begin());
+    }
+    bool sectors = false;
+    for (const std::uint32_t slot : work.Found) {
+      const std::uint32_t id = index_.Id(slot);
+      if (id >= quadCount_) {
+        sectors = true;
+      } else if (chainOrder_ ? id < work.OwnFirst || id >= work.OwnLast : chains_[id] != chain) {
+        work.Near.push_back(slot);
       }
     }
     if (sectors) {
       // Every test on them is order-free, like the quads'.
-      for (const std::uint32_t i : work.Found) {
-        if (i < quads) continue;
-        const BandSector& s = sectors_[i - quads];
+      for (const std::uint32_t slot : work.Found) {
+        const std::uint32_t id = index_.Id(slot);
+        if (id < quadCount_) continue;
+        const BandSector& s = sectors_[id - quadCount_];
         if (s.Chain != chain) work.NearSectors.push_back(&s);
       }
     }
     return work.Near;
   }
 
-  const BandQuad& Quad(std::uint32_t i) const { return quads_[i]; }
+  const BandQuad& Quad(std::uint32_t slot) const { return slotQuads_[slot]; }
 
   bool InsideAny(const Point& p, const std::vector<std::uint32_t>& near) const {
-    return std::any_of(near.begin(), near.end(), [&](std::uint32_t i) {
-      return StrictlyInsideBoxed(p, quads_[i], boxes_[i]);
+    return std::any_of(near.begin(), near.end(), [&](std::uint32_t slot) {
+      return StrictlyInsideBoxed(p, slotQuads_[slot], index_.Bounds(slot));
     });
   }
 
@@ -308,8 +322,8 @@ class ClippingSink::Index {
     std::vector<double>& cuts = work.Cuts;
     cuts.clear();
     cuts.push_back(0.0);
-    for (const std::uint32_t i : near) {
-      ForEachEdge(quads_[i], [&](const Point& e0, const Point& e1) {
+    for (const std::uint32_t slot : near) {
+      ForEachEdge(slotQuads_[slot], [&](const Point& e0, const Point& e1) {
         const double t = CrossingParameter(from, r, e0, e1);
         if (t > 0.0 && t < 1.0) cuts.push_back(t);
       });
@@ -321,12 +335,12 @@ class ClippingSink::Index {
   }
 
  private:
-  std::vector<BandQuad> quads_;
   std::vector<BandSector> sectors_;
-  std::vector<Box> boxes_;
-  std::vector<int> chains_; // the quads' chains, compact for the filter
+  std::uint32_t quadCount_ = 0;
+  std::vector<int> chains_; // each quad's chain, by id, compact for the filter
   bool chainOrder_ = false; // quads in the order of their chains
   BoxIndex index_;
+  std::vector<BandQuad> slotQuads_; // by slot; a sector's slot holds no quad
 };
 
 namespace {
@@ -384,12 +398,26 @@ bool SplitLine(const Index& index, Work& work, const Point& from, const Point& t
 
 } // namespace
 
+namespace {
+
+std::vector<std::vector<BandQuad>> OneList(std::vector<BandQuad> quads) {
+  std::vector<std::vector<BandQuad>> parts;
+  parts.push_back(std::move(quads));
+  return parts;
+}
+
+} // namespace
+
 ClippingSink::ClippingSink(std::vector<BandQuad> quads, MultiLine::ILineSink& out)
     : ClippingSink(std::move(quads), {}, out) {}
 
 ClippingSink::ClippingSink(std::vector<BandQuad> quads, std::vector<BandSector> sectors,
                            MultiLine::ILineSink& out)
-    : index_(std::make_shared<const Index>(std::move(quads), std::move(sectors))),
+    : ClippingSink(OneList(std::move(quads)), std::move(sectors), out) {}
+
+ClippingSink::ClippingSink(std::vector<std::vector<BandQuad>> quadParts,
+                           std::vector<BandSector> sectors, MultiLine::ILineSink& out)
+    : index_(std::make_shared<const Index>(std::move(quadParts), std::move(sectors))),
       work_(std::make_unique<Work>()),
       out_(out) {}
 

@@ -72,6 +72,9 @@ class ClippingSink final : public MultiLine::ILineSink {
   ClippingSink(std::vector<BandQuad> quads, MultiLine::ILineSink& out);
   ClippingSink(std::vector<BandQuad> quads, std::vector<BandSector> sectors,
                MultiLine::ILineSink& out);
+  // The quads given in parts, in order: as if put together into one list.
+  ClippingSink(std::vector<std::vector<BandQuad>> quadParts, std::vector<BandSector> sectors,
+               MultiLine::ILineSink& out);
   // A sink of its own for chains drawn on another thread: the same bands,
   // what is left handed to out.
   ClippingSink(const ClippingSink& bands, MultiLine::ILineSink& out);

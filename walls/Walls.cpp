@@ -225,11 +225,13 @@ void DrawChains(const std::vector<Chain>& chains, const std::vector<ArcElement>&
       Ranges(chains.size(), count, [&](std::size_t i) { return ChainWork(chains[i]); });
   std::vector<Bands> made(count);
   OnThreads(count, [&](std::size_t k) { bandsOf(ends[k], ends[k + 1], made[k]); });
+  // The quads stay in their parts: the index takes each to its place.
+  std::vector<std::vector<BandQuad>> quadParts(count);
+  quadParts[0] = std::move(made[0].Quads);
   Bands all = std::move(made[0]);
-  all.Quads.reserve(points);
   for (std::size_t k = 1; k < count; ++k) {
     Bands& part = made[k];
-    all.Quads.insert(all.Quads.end(), part.Quads.begin(), part.Quads.end());
+    quadParts[k] = std::move(part.Quads);
     all.Sectors.insert(all.Sectors.end(), part.Sectors.begin(), part.Sectors.end());
     const auto offset = static_cast<int>(all.Curved.size());
     for (std::size_t i = ends[k]; i < ends[k + 1]; ++i) {
@@ -238,7 +240,6 @@ void DrawChains(const std::vector<Chain>& chains, const std::vector<ArcElement>&
     std::move(part.Curved.begin(), part.Curved.end(), std::back_inserter(all.Curved));
     part = Bands{};
   }
-  std::vector<BandQuad>& quads = all.Quads;
   std::vector<BandSector>& sectors = all.Sectors;
   const std::vector<CurvedChain>& curved = all.Curved;
   for (std::size_t k = 0; k < rounds.size(); ++k) {
@@ -250,7 +251,7 @@ void DrawChains(const std::vector<Chain>& chains, const std::vector<ArcElement>&
       sectors.push_back(ring);
     }
   }
-  ClippingSink clipped(std::move(quads), std::move(sectors), sink);
+  ClippingSink clipped(std::move(quadParts), std::move(sectors), sink);
   const Drawing drawing{chains, rounds, curved, curvedOf, joints, bandEnds, extents, scale};
   if (observer == nullptr && DrawInParts(drawing, kinds, clipped, sink)) return;
   DrawRange(drawing, 0, chains.size() + rounds.size(), kinds, clipped, sink, observer);

@@ -53,61 +53,85 @@ struct Cell {
   bool operator<(const Cell& o) const { return X < o.X || (X == o.X && Y < o.Y); }
 };
 
-// The end points' cells numbered densely in the order of the cells (a
-// stable radix sort where both sides' cells fit in 64 bits together, which
-// is every drawing of less than thousands of kilometres, else a comparison
-// sort): the cells list each once, in that order.
-std::vector<std::uint32_t> NumberCells(const std::vector<Point>& ends, std::vector<Cell>& cells) {
-  const std::size_t n = ends.size();
+// The cells of the end points, numbered densely in the order of the cells,
+// and a way back from a cell to its number.
+class CellNumbers {
+ public:
+  // The point of end e is at(e).
+  template <typename At>
+  CellNumbers(std::size_t n, At at);
+
+  std::uint32_t Of(std::size_t e) const { return number_[e]; }
+  std::size_t Count() const { return packed_ ? keys_.size() : cells_.size(); }
+  // The number of the cell, or -1 where no end point lies in it.
+  std::ptrdiff_t Find(const Cell& c) const;
+
+ private:
+  std::vector<std::uint32_t> number_;
+  // Where both sides' cells fit in 64 bits together (every drawing of less
+  // than thousands of kilometres), each cell is one key, x above y;
+  // otherwise the cells themselves.
+  bool packed_ = false;
+  Cell low_;
+  Cell high_;
+  int yBits_ = 0;
+  std::vector<std::uint64_t> keys_;
+  std::vector<Cell> cells_;
+};
+
+template <typename At>
+CellNumbers::CellNumbers(std::size_t n, At at) : number_(n) {
   // Cells are worked out again where needed rather than kept: cheaper than
   // a pass through memory.
-  const auto cellOf = [&](std::size_t e) { return Cell{CellOf(ends[e].X), CellOf(ends[e].Y)}; };
-  Cell low = n == 0 ? Cell{} : cellOf(0);
-  Cell high = low;
+  const auto cellOf = [&](std::size_t e) {
+    const Point p = at(e);
+    return Cell{CellOf(p.X), CellOf(p.Y)};
+  };
+  low_ = n == 0 ? Cell{} : cellOf(0);
+  high_ = low_;
   for (std::size_t e = 0; e < n; ++e) {
     const Cell c = cellOf(e);
-    low = {std::min(low.X, c.X), std::min(low.Y, c.Y)};
-    high = {std::max(high.X, c.X), std::max(high.Y, c.Y)};
+    low_ = {std::min(low_.X, c.X), std::min(low_.Y, c.Y)};
+    high_ = {std::max(high_.X, c.X), std::max(high_.Y, c.Y)};
   }
-  std::vector<std::uint32_t> number(n);
-  cells.clear();
-  const auto widthOf = [](std::int64_t range) {
-    return static_cast<int>(std::bit_width(static_cast<std::uint64_t>(range)));
-  };
-  const int yBits = widthOf(high.Y - low.Y);
-  const int bits = widthOf(high.X - low.X) + yBits;
-  if (bits < 64) {
-    // Keys with their points, sorted by 8 bits at a time from the lowest
-    // (few enough places to write to that the writes stay in cache); each
-    // pass keeps the order of the one before, and a pass whose digit is
-    // the same for every key is left out.
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed(n);
+  const auto widthOf = [](std::uint64_t range) { return static_cast<int>(std::bit_width(range)); };
+  yBits_ = widthOf(static_cast<std::uint64_t>(high_.Y - low_.Y));
+  const int bits = widthOf(static_cast<std::uint64_t>(high_.X - low_.X)) + yBits_;
+  const int indexBits = widthOf(n);
+  packed_ = bits + indexBits <= 64;
+  if (packed_) {
+    // Each end point one word, its cell's key above its index, sorted by 8
+    // bits at a time from the lowest of the key (few enough places to write
+    // to that the writes stay in cache). Each pass keeps the order of the
+    // one before, so points of one cell stay in the order of their indices;
+    // a pass whose digit is the same for every word is left out.
+    std::vector<std::uint64_t> words(n);
     for (std::size_t e = 0; e < n; ++e) {
       const Cell c = cellOf(e);
-      keyed[e] = {static_cast<std::uint64_t>(c.X - low.X) << yBits |
-                      static_cast<std::uint64_t>(c.Y - low.Y),
-                  static_cast<std::uint32_t>(e)};
+      const std::uint64_t key = static_cast<std::uint64_t>(c.X - low_.X) << yBits_ |
+                                static_cast<std::uint64_t>(c.Y - low_.Y);
+      words[e] = key << indexBits | e;
     }
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> next(n);
+    std::vector<std::uint64_t> next(n);
     std::array<std::uint32_t, 257> count{};
-    for (int shift = 0; shift < bits; shift += 8) {
+    for (int shift = indexBits; shift < indexBits + bits; shift += 8) {
       count.fill(0);
-      for (const auto& k : keyed) ++count[((k.first >> shift) & 0xFF) + 1];
+      for (const std::uint64_t w : words) ++count[((w >> shift) & 0xFF) + 1];
       if (std::find(count.begin() + 1, count.end(), n) != count.end()) continue;
       for (std::size_t d = 0; d < 256; ++d) count[d + 1] += count[d];
-      for (const auto& k : keyed) next[count[(k.first >> shift) & 0xFF]++] = k;
-      keyed.swap(next);
+      for (const std::uint64_t w : words) next[count[(w >> shift) & 0xFF]++] = w;
+      words.swap(next);
     }
-    for (std::size_t i = 0; i < n; ++i) {
-      if (i == 0 || keyed[i].first != keyed[i - 1].first) {
-        const std::uint64_t key = keyed[i].first;
-        cells.push_back(
-            {static_cast<std::int64_t>(key >> yBits) + low.X,
-             static_cast<std::int64_t>(key & ((std::uint64_t{1} << yBits) - 1)) + low.Y});
-      }
-      number[keyed[i].second] = static_cast<std::uint32_t>(cells.size() - 1);
+    // The sorted words' cells, each once, into the spare array.
+    next.clear();
+    const std::uint64_t indexMask = (std::uint64_t{1} << indexBits) - 1;
+    for (const std::uint64_t w : words) {
+      const std::uint64_t key = w >> indexBits;
+      if (next.empty() || next.back() != key) next.push_back(key);
+      number_[w & indexMask] = static_cast<std::uint32_t>(next.size() - 1);
     }
-    return number;
+    keys_ = std::move(next);
+    return;
   }
   std::vector<Cell> of(n);
   std::vector<std::uint32_t> order(n);
@@ -118,32 +142,45 @@ std::vector<std::uint32_t> NumberCells(const std::vector<Point>& ends, std::vect
   std::stable_sort(order.begin(), order.end(),
                    [&](std::uint32_t a, std::uint32_t b) { return of[a] < of[b]; });
   for (const std::uint32_t e : order) {
-    if (cells.empty() || !(cells.back() == of[e])) cells.push_back(of[e]);
-    number[e] = static_cast<std::uint32_t>(cells.size() - 1);
+    if (cells_.empty() || !(cells_.back() == of[e])) cells_.push_back(of[e]);
+    number_[e] = static_cast<std::uint32_t>(cells_.size() - 1);
   }
-  return number;
 }
 
-// The node of every end point, in their order: the earliest node within the
-// join distance, else a new one at the point. Each cell keeps a list of its
-// nodes; the cells are found by number (their own) or by a binary search
-// (the few points near a cell's edge that look in the next one too), so
-// that the work walks small arrays instead of a large hash table.
-std::vector<int> JoinEndPoints(const std::vector<Point>& ends, std::vector<Point>& nodes) {
+std::ptrdiff_t CellNumbers::Find(const Cell& c) const {
+  if (!packed_) {
+    const auto at = std::lower_bound(cells_.begin(), cells_.end(), c);
+    return at != cells_.end() && *at == c ? at - cells_.begin() : -1;
+  }
+  if (c.X < low_.X || c.X > high_.X || c.Y < low_.Y || c.Y > high_.Y) return -1;
+  const std::uint64_t key =
+      static_cast<std::uint64_t>(c.X - low_.X) << yBits_ | static_cast<std::uint64_t>(c.Y - low_.Y);
+  const auto at = std::lower_bound(keys_.begin(), keys_.end(), key);
+  return at != keys_.end() && *at == key ? at - keys_.begin() : -1;
+}
+
+// The node of every end point, in their order (the point of end e is
+// at(e)): the earliest node within the join distance, else a new one at the
+// point. Each cell keeps a list of its nodes; the cells are found by number
+// (their own) or by a binary search (the few points near a cell's edge that
+// look in the next one too), so that the work walks small arrays instead of
+// a large hash table.
+template <typename At>
+std::vector<int> JoinEndPoints(std::size_t n, At at, std::vector<Point>& nodes) {
   // Only cells within Reach of p can hold a node within the join distance
   // (a node's offset along each axis is at most the distance, and rounding
   // to the doubles keeps that order): most points look in their own cell.
   constexpr double Reach = 2 * MyFunc::JoinTolerance;
-  std::vector<Cell> cells;
-  const std::vector<std::uint32_t> number = NumberCells(ends, cells);
-  std::vector<int> head(cells.size(), -1);
+  const CellNumbers cells(n, at);
+  std::vector<int> head(cells.Count(), -1);
+  // Room for a node per point: pages never written cost nothing.
   std::vector<int> nextInCell;
-  nextInCell.reserve(ends.size());
+  nextInCell.reserve(n);
   nodes.clear();
-  nodes.reserve(ends.size());
-  std::vector<int> nodeOf(ends.size());
-  for (std::size_t e = 0; e < ends.size(); ++e) {
-    const Point& p = ends[e];
+  nodes.reserve(n);
+  std::vector<int> nodeOf(n);
+  for (std::size_t e = 0; e < n; ++e) {
+    const Point p = at(e);
     int found = -1;
     const auto look = [&](std::size_t cell) {
       for (int k = head[cell]; k >= 0; k = nextInCell[static_cast<std::size_t>(k)]) {
@@ -160,21 +197,19 @@ std::vector<int> JoinEndPoints(const std::vector<Point>& ends, std::vector<Point
     const std::int64_t y0 = inside ? 0 : CellOf(p.Y - Reach);
     const std::int64_t y1 = inside ? 0 : CellOf(p.Y + Reach);
     if (x0 == x1 && y0 == y1) {
-      look(number[e]); // the point's own cell, the only one within reach
+      look(cells.Of(e)); // the point's own cell, the only one within reach
     } else {
       for (std::int64_t i = x0; i <= x1; ++i) {
         for (std::int64_t j = y0; j <= y1; ++j) {
-          const auto at = std::lower_bound(cells.begin(), cells.end(), Cell{i, j});
-          if (at != cells.end() && *at == Cell{i, j}) {
-            look(static_cast<std::size_t>(at - cells.begin()));
-          }
+          const std::ptrdiff_t cell = cells.Find(Cell{i, j});
+          if (cell >= 0) look(static_cast<std::size_t>(cell));
         }
       }
     }
     if (found < 0) {
       found = static_cast<int>(nodes.size());
       nodes.push_back(p);
-      int& first = head[number[e]];
+      int& first = head[cells.Of(e)];
       nextInCell.push_back(first);
       first = found;
     }
@@ -418,18 +453,22 @@ std::vector<Chain> ChainSegments(const std::vector<MyFunc::Segment>& segments,
 std::vector<Chain> ChainElements(const std::vector<MyFunc::Segment>& segments,
                                  const std::vector<int>& types, const std::vector<ArcElement>& arcs,
                                  const std::vector<int>& arcTypes, std::vector<int>& circles) {
-  std::vector<Point> ends;
-  ends.reserve((segments.size() + arcs.size()) * 2);
-  for (const MyFunc::Segment& s : segments) {
-    ends.push_back(s.A);
-    ends.push_back(s.B);
-  }
+  // The lines' ends are read from the lines themselves; the arcs' are
+  // worked out once.
+  std::vector<Point> arcEnds;
+  arcEnds.reserve(arcs.size() * 2);
   for (const ArcElement& arc : arcs) {
-    ends.push_back(MyFunc::PointOnCircle(arc.Centre, arc.Radius, arc.Start));
-    ends.push_back(MyFunc::PointOnCircle(arc.Centre, arc.Radius, arc.End));
+    arcEnds.push_back(MyFunc::PointOnCircle(arc.Centre, arc.Radius, arc.Start));
+    arcEnds.push_back(MyFunc::PointOnCircle(arc.Centre, arc.Radius, arc.End));
   }
+  const std::size_t lineEnds = 2 * segments.size();
+  const auto endAt = [&](std::size_t e) -> Point {
+    if (e >= lineEnds) return arcEnds[e - lineEnds];
+    const MyFunc::Segment& s = segments[e / 2];
+    return e % 2 == 0 ? s.A : s.B;
+  };
   std::vector<Point> nodes;
-  const std::vector<int> nodeOf = JoinEndPoints(ends, nodes);
+  const std::vector<int> nodeOf = JoinEndPoints(lineEnds + arcEnds.size(), endAt, nodes);
   std::vector<Kept> kept;
   kept.reserve(segments.size() + arcs.size());
   // A line drawn twice, either way round, is one wall: the lines kept so
@@ -456,11 +495,10 @@ std::vector<Chain> ChainElements(const std::vector<MyFunc::Segment>& segments,
     highOf.push_back(high);
     kept.push_back({a, b, i < types.size() ? types[i] : 0});
   }
-  const std::size_t arcEnds = 2 * segments.size();
   for (std::size_t i = 0; i < arcs.size(); ++i) {
     const ArcElement& arc = arcs[i];
-    const int a = nodeOf[arcEnds + 2 * i];
-    const int b = nodeOf[arcEnds + 2 * i + 1];
+    const int a = nodeOf[lineEnds + 2 * i];
+    const int b = nodeOf[lineEnds + 2 * i + 1];
     if (a == b) {
       if (MyFunc::SweepDegrees(arc.Start, arc.End) > 180.0) circles.push_back(static_cast<int>(i));
       continue;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <mutex>
 
 #include "walls/Chains.h"
 #include "walls/Curves.h"
@@ -165,12 +166,41 @@ bool DrawInParts(const Drawing& d, const Kinds& kinds, const ClippingSink& clipp
   }
   const std::vector<std::size_t> ends =
       Ranges(walls, count, [&](std::size_t i) { return WorkOf(d, i); });
+  // Parts are handed on in order as soon as they and all before them are
+  // drawn, by whichever thread finds itself first to do so, while the others
+  // draw on: the hand-on overlaps the drawing, and each part's memory is let
+  // go early. One thread hands on at a time.
+  std::mutex lock;
+  std::vector<char> drawn(count, 0);
+  std::size_t handed = 0;
+  bool handing = false;
   OnThreads(count, [&](std::size_t part) {
     Kinds own = kinds;
     ClippingSink clips(clipped, *parts[part]);
     DrawRange(d, ends[part], ends[part + 1], own, clips, *parts[part], nullptr);
+    {
+      const std::lock_guard guard(lock);
+      drawn[part] = 1;
+      if (handing) return; // the thread that hands on comes to it
+      handing = true;
+    }
+    for (;;) {
+      std::size_t next = 0;
+      {
+        const std::lock_guard guard(lock);
+        if (handed == count || !drawn[handed]) {
+          handing = false;
+          return;
+        }
+        next = handed;
+      }
+      parts[next]->HandOn();
+      const std::lock_guard guard(lock);
+      ++handed;
+    }
   });
-  for (const auto& part : parts) part->HandOn();
+  // Every part drawn was handed on above; this only makes sure of it.
+  for (; handed < count; ++handed) parts[handed]->HandOn();
   return true;
 }
 

@@ -21,14 +21,18 @@ using MyFunc::Point;
 // A cell far larger than the join distance, so that every node within it of
 // an end point lies in the point's own cell or one of the eight around it,
 // and small beside the distances between a plan's nodes (about a
-// millimetre), so that a cell holds few of them.
-constexpr double CellSize = (1 << 20) * MyFunc::JoinTolerance;
+// millimetre), so that a cell holds few of them. Not a round size, which
+// would put the round coordinates of drawings on the cells' edges. A cell is
+// found by a product (cells per unit: exactly 15625 / 2^14) rather than a
+// quotient.
+constexpr double CellsPerUnit = 15625.0 / 16384.0;
+static_assert(1.0 / CellsPerUnit > 1000 * MyFunc::JoinTolerance);
 // Cell numbers stay far inside the 64-bit range; points beyond share the
 // outermost cells, which costs only comparisons.
 constexpr double CellLimit = 1e15;
 
 std::int64_t CellOf(double v) {
-  const double q = v / CellSize;
+  const double q = v * CellsPerUnit;
   if (!(q > -CellLimit)) return static_cast<std::int64_t>(-CellLimit);
   if (q > CellLimit) return static_cast<std::int64_t>(CellLimit);
   // floor without a library call: truncate, then one down below zero.
@@ -40,7 +44,7 @@ std::int64_t CellOf(double v) {
 // and v + Reach (Reach far below a cell) share it: a cheap first test that
 // only ever sends a point to the exact one below.
 bool WellInside(double v) {
-  const double q = v / CellSize;
+  const double q = v * CellsPerUnit;
   if (!(std::fabs(q) < 1e12)) return false;
   const double inCell = q - static_cast<double>(CellOf(v));
   return inCell > 1.0 / 64 && inCell < 1.0 - 1.0 / 64;

@@ -17,9 +17,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "walls/BoxIndex.h"
+#include "walls/Parallel.h"
 #include "walls/Sectors.h"
 
 namespace Walls {
@@ -216,6 +219,17 @@ struct ClippingSink::Work {
   std::uint32_t OwnLast = 0;
 };
 
+namespace {
+
+// Quads need no destruction: their memory is only given back.
+static_assert(std::is_trivially_destructible_v<BandQuad>);
+struct GiveBack {
+  std::size_t Count = 0;
+  void operator()(BandQuad* quads) const { std::allocator<BandQuad>().deallocate(quads, Count); }
+};
+
+} // namespace
+
 // The bands, fixed once made: sinks on several threads share them. The
 // quads are kept in the index's slots, ordered by place: a line's
 // candidates, and the next line's, lie close together in memory.
@@ -257,15 +271,26 @@ class ClippingSink::Index {
       const std::uint32_t id = index_.Id(slot);
       if (id < quadCount_) slotOf[id] = slot;
     }
-    slotQuads_.resize(index_.Size());
-    std::uint32_t id = 0;
-    for (auto& part : quadParts) {
-      for (const BandQuad& q : part) {
-        if (slotOf[id] != NoSlot) slotQuads_[slotOf[id]] = q;
+    // Each part to its slots on a thread of its own where there are several
+    // (the slots are distinct), into memory not written before: the pages
+    // are first touched there, in parallel.
+    const std::size_t slots = index_.Size();
+    slotQuads_ = {std::allocator<BandQuad>().allocate(slots), GiveBack{slots}};
+    for (std::uint32_t slot = 0; slot < slots; ++slot) {
+      if (index_.Id(slot) >= quadCount_) std::construct_at(&slotQuads_[slot]);
+    }
+    std::vector<std::uint32_t> firstId(quadParts.size() + 1, 0);
+    for (std::size_t k = 0; k < quadParts.size(); ++k) {
+      firstId[k + 1] = firstId[k] + static_cast<std::uint32_t>(quadParts[k].size());
+    }
+    OnThreads(quadParts.size(), [&](std::size_t k) {
+      std::uint32_t id = firstId[k];
+      for (const BandQuad& q : quadParts[k]) {
+        if (slotOf[id] != NoSlot) std::construct_at(&slotQuads_[slotOf[id]], q);
         ++id;
       }
-      part = {};
-    }
+      quadParts[k] = {};
+    });
   }
 
   bool HasSectors() const { return !sectors_.empty(); }
@@ -340,7 +365,8 @@ class ClippingSink::Index {
   std::vector<int> chains_; // each quad's chain, by id, compact for the filter
   bool chainOrder_ = false; // quads in the order of their chains
   BoxIndex index_;
-  std::vector<BandQuad> slotQuads_; // by slot; a sector's slot holds no quad
+  // By slot; a sector's slot holds an empty quad.
+  std::unique_ptr<BandQuad[], GiveBack> slotQuads_;
 };
 
 namespace {

@@ -454,8 +454,8 @@ std::vector<Chain> ChainSegments(const std::vector<MyFunc::Segment>& segments,
   return ChainElements(segments, types, {}, {}, circles);
 }
 
-std::vector<Chain> ChainElements(const std::vector<MyFunc::Segment>& segments,
-                                 const std::vector<int>& types, const std::vector<ArcElement>& arcs,
+std::vector<Chain> ChainElements(SegmentView segments, const std::vector<int>& types,
+                                 const std::vector<ArcElement>& arcs,
                                  const std::vector<int>& arcTypes, std::vector<int>& circles) {
   // The lines' ends are read from the lines themselves; the arcs' are
   // worked out once.

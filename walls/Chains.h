@@ -53,6 +53,32 @@ struct Chain {
   std::vector<ArcStep> Steps;
 };
 
+// Segments read where they lie: a list of them, or the segment in each of
+// a list of larger records (every stride bytes), so that a caller's records
+// need no copy.
+class SegmentView {
+ public:
+  SegmentView(const std::vector<MyFunc::Segment>& segments)
+      : first_(segments.data()), stride_(sizeof(MyFunc::Segment)), count_(segments.size()) {}
+  // The member segment of each record in records.
+  template <typename Record>
+  SegmentView(const std::vector<Record>& records, MyFunc::Segment Record::*member)
+      : first_(records.empty() ? nullptr : &(records.front().*member)),
+        stride_(sizeof(Record)),
+        count_(records.size()) {}
+
+  std::size_t size() const { return count_; }
+  const MyFunc::Segment& operator[](std::size_t i) const {
+    return *reinterpret_cast<const MyFunc::Segment*>(reinterpret_cast<const char*>(first_) +
+                                                     i * stride_);
+  }
+
+ private:
+  const MyFunc::Segment* first_;
+  std::size_t stride_;
+  std::size_t count_;
+};
+
 // The chains of segments, in the order of their first (seed) segments.
 // Segments of any coordinates are taken; none is an empty result. types
 // gives each segment's type; without it all are of type 0.
@@ -66,8 +92,8 @@ std::vector<Chain> ChainSegments(const std::vector<MyFunc::Segment>& segments,
 // sweeps more than half a turn its index goes to circles (a round wall),
 // else it is a speck and left out. A closed chain's orientation counts the
 // area between each arc and its chord.
-std::vector<Chain> ChainElements(const std::vector<MyFunc::Segment>& segments,
-                                 const std::vector<int>& types, const std::vector<ArcElement>& arcs,
+std::vector<Chain> ChainElements(SegmentView segments, const std::vector<int>& types,
+                                 const std::vector<ArcElement>& arcs,
                                  const std::vector<int>& arcTypes, std::vector<int>& circles);
 
 } // namespace Walls

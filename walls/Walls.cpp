@@ -367,23 +367,29 @@ Outcome DrawSelection(const Selection& selection, const Settings::PresetTable& t
     }
     return -1;
   };
+  // Without claims every line is drawn, read where it lies in the
+  // selection; with them, the claimed lines are gathered.
   std::vector<MyFunc::Segment> segments;
   std::vector<int> types;
-  segments.reserve(selection.Lines.size());
-  types.reserve(selection.Lines.size());
   bool anyClaimed = false;
   bool anyShape = !selection.Arcs.empty() || !selection.Circles.empty();
-  for (const SelectedLine& line : selection.Lines) {
-    const int type = typeOf(line.Color);
-    if (type < 0) {
-      const MyFunc::Segment& s = line.Segment;
-      anyShape =
-          anyShape || !(MyFunc::PointDistance(s.A.X, s.A.Y, s.B.X, s.B.Y) <= MyFunc::JoinTolerance);
-      continue;
+  if (!claiming) {
+    types.assign(selection.Lines.size(), static_cast<int>(table.CurrentPreset));
+  } else {
+    segments.reserve(selection.Lines.size());
+    types.reserve(selection.Lines.size());
+    for (const SelectedLine& line : selection.Lines) {
+      const int type = typeOf(line.Color);
+      if (type < 0) {
+        const MyFunc::Segment& s = line.Segment;
+        anyShape = anyShape ||
+                   !(MyFunc::PointDistance(s.A.X, s.A.Y, s.B.X, s.B.Y) <= MyFunc::JoinTolerance);
+        continue;
+      }
+      anyClaimed = true;
+      segments.push_back(line.Segment);
+      types.push_back(type);
     }
-    anyClaimed = true;
-    segments.push_back(line.Segment);
-    types.push_back(type);
   }
   std::vector<ArcElement> arcs;
   std::vector<int> arcTypes;
@@ -402,7 +408,9 @@ Outcome DrawSelection(const Selection& selection, const Settings::PresetTable& t
     rounds.push_back({circle.Centre, circle.Radius, type});
   }
   std::vector<int> closedArcs;
-  const std::vector<Chain> chains = ChainElements(segments, types, arcs, arcTypes, closedArcs);
+  const SegmentView lines =
+      claiming ? SegmentView(segments) : SegmentView(selection.Lines, &SelectedLine::Segment);
+  const std::vector<Chain> chains = ChainElements(lines, types, arcs, arcTypes, closedArcs);
   for (const int a : closedArcs) {
     const ArcElement& arc = arcs[static_cast<std::size_t>(a)];
     rounds.push_back({arc.Centre, arc.Radius, arcTypes[static_cast<std::size_t>(a)]});

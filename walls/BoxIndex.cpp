@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace Walls {
 
@@ -93,28 +94,31 @@ BoxIndex::BoxIndex(std::vector<Entry> entries) : entries_(std::move(entries)) {
       }
     }
   }
-  // Each entry's first cell, for the test that reports it once.
-  firstCell_.resize(entries_.size());
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    firstCell_[i] = {Column(entries_[i].Bounds.MinX), Row(entries_[i].Bounds.MinY)};
-  }
+  // Each listing marks whether it is in its entry's first column and first
+  // row, for the test that reports an entry once.
+  if (entries_.size() > SlotMask) throw std::bad_alloc();
   cellStart_.assign(cells + 1, 0);
   const auto forEachCell = [&](const Box& b, auto visit) {
     const int c0 = Column(b.MinX);
     const int c1 = Column(b.MaxX);
+    const int r0 = Row(b.MinY);
     const int r1 = Row(b.MaxY);
-    for (int r = Row(b.MinY); r <= r1; ++r) {
-      for (int c = c0; c <= c1; ++c) visit(cellOf(c, r));
+    for (int r = r0; r <= r1; ++r) {
+      for (int c = c0; c <= c1; ++c) {
+        visit(cellOf(c, r), (c == c0 ? FirstColumn : 0) | (r == r0 ? FirstRow : 0));
+      }
     }
   };
-  for (const Entry& e : entries_)
-    forEachCell(e.Bounds, [&](std::size_t c) { ++cellStart_[c + 1]; });
+  for (const Entry& e : entries_) {
+    forEachCell(e.Bounds, [&](std::size_t c, std::uint32_t) { ++cellStart_[c + 1]; });
+  }
   for (std::size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
   cellItems_.resize(cellStart_[cells]);
   std::vector<std::uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    forEachCell(entries_[i].Bounds,
-                [&](std::size_t c) { cellItems_[fill[c]++] = static_cast<std::uint32_t>(i); });
+    forEachCell(entries_[i].Bounds, [&](std::size_t c, std::uint32_t first) {
+      cellItems_[fill[c]++] = static_cast<std::uint32_t>(i) | first;
+    });
   }
 }
 
@@ -147,14 +151,16 @@ void BoxIndex::ForEachMeeting(const Box& query, Visit visit) const {
     for (int c = c0; c <= c1; ++c) {
       const std::size_t cell = static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) +
                                static_cast<std::size_t>(c);
+      // An entry listed in several cells is reported from the first cell
+      // it shares with the query only: its own first column, or the
+      // query's first where it begins before, and the same for rows. That
+      // is settled from the listing alone, before the entry is read.
+      const std::uint32_t mustBe = (c == c0 ? 0 : FirstColumn) | (r == r0 ? 0 : FirstRow);
       for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
-        const std::uint32_t i = cellItems_[k];
-        const Entry& e = entries_[i];
-        if (!BoxesMeet(e.Bounds, query)) continue;
-        // An entry listed in several cells is reported from the first cell
-        // it shares with the query only.
-        const auto& [column, row] = firstCell_[i];
-        if (c != std::max(c0, column) || r != std::max(r0, row)) continue;
+        const std::uint32_t item = cellItems_[k];
+        if ((item & mustBe) != mustBe) continue;
+        const std::uint32_t i = item & SlotMask;
+        if (!BoxesMeet(entries_[i].Bounds, query)) continue;
         visit(i);
       }
     }

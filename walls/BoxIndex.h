@@ -71,11 +71,14 @@ class BoxIndex {
   int columns_ = 1;
   int rows_ = 1;
   // Cell c lists entries cellItems_[cellStart_[c] .. cellStart_[c + 1]),
-  // the entries kept in the order of their first cells.
+  // the entries kept in the order of their first cells. Each listing is an
+  // entry's slot, with a flag for the entry's first column (the column of
+  // its Min corner) and one for its first row.
+  static constexpr std::uint32_t FirstColumn = std::uint32_t{1} << 30;
+  static constexpr std::uint32_t FirstRow = std::uint32_t{1} << 31;
+  static constexpr std::uint32_t SlotMask = FirstColumn - 1;
   std::vector<std::uint32_t> cellStart_;
   std::vector<std::uint32_t> cellItems_;
-  // Column and row of each entry's first cell (its Min corner's).
-  std::vector<std::pair<int, int>> firstCell_;
 };
 
 } // namespace Walls

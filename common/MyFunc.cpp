@@ -543,13 +543,31 @@ bool SamePoint(double x1, double y1, double x2, double y2) {
 
 namespace {
 
-// True when v quantised to 1e-8 is zero: -1.5e-8 < v < 0.5e-8.
-bool QuantisesToZero(double v) { return std::trunc(v / LineTestQuantum + 0.5) == 0.0; }
+// True when v quantised to 1e-8 is zero: -1.5e-8 < v < 0.5e-8. The
+// quantised value truncates to zero exactly when it lies strictly between
+// -1 and 1 (no library call).
+bool QuantisesToZero(double v) {
+  const double q = v / LineTestQuantum + 0.5;
+  return q > -1.0 && q < 1.0;
+}
+
+// std::fmin and std::fmax (a NaN gives way to the other number) without a
+// library call: every builder's corner asks for several.
+double MinOf(double a, double b) {
+  if (std::isnan(a)) return b;
+  if (std::isnan(b)) return a;
+  return b < a ? b : a;
+}
+double MaxOf(double a, double b) {
+  if (std::isnan(a)) return b;
+  if (std::isnan(b)) return a;
+  return b > a ? b : a;
+}
 
 bool OnSegment(const Segment& s, const Point& p) {
   const double t = CrossingRangeTolerance;
-  return std::fmin(s.A.X, s.B.X) - t <= p.X && p.X <= std::fmax(s.A.X, s.B.X) + t &&
-         std::fmin(s.A.Y, s.B.Y) - t <= p.Y && p.Y <= std::fmax(s.A.Y, s.B.Y) + t;
+  return MinOf(s.A.X, s.B.X) - t <= p.X && p.X <= MaxOf(s.A.X, s.B.X) + t &&
+         MinOf(s.A.Y, s.B.Y) - t <= p.Y && p.Y <= MaxOf(s.A.Y, s.B.Y) + t;
 }
 
 } // namespace
@@ -588,7 +606,7 @@ namespace {
 // vector in ten). Scaling by a power of two is exact and keeps the squares
 // in range.
 double VectorLength(double dx, double dy) {
-  const double m = std::fmax(std::fabs(dx), std::fabs(dy));
+  const double m = MaxOf(std::fabs(dx), std::fabs(dy));
   double scale = 1.0;
   if (m > 0x1p500) {
     scale = 0x1p-600;

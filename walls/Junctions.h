@@ -48,6 +48,8 @@ struct BandSector {
   // The radial edges' ends (start inner, start outer, end inner, end
   // outer), once the index has worked them out.
   MyFunc::Point Edges[4];
+  // The unit directions at Start and at Start + Sweep.
+  MyFunc::Point Directions[2];
   bool EdgesSet = false;
 };
 

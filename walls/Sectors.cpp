@@ -49,8 +49,34 @@ Radial RadialAt(const BandSector& s, double angle) {
           {s.Centre.X + s.Outer * u.X, s.Centre.Y + s.Outer * u.Y}};
 }
 
+double Cross(const Point& a, const Point& b) { return a.X * b.Y - a.Y * b.X; }
+
+// Whether p's direction from the centre lies in the sweep, settled without
+// an angle where the direction is clearly off both radial directions and
+// their opposites (by a billionth of a radian, far beyond the rounding of
+// any angle): a wedge of at most half a turn is the meet of two half
+// planes, a larger one all but the wedge it leaves. Only the rest, along
+// those lines, gets its angle.
 bool InSweep(const Point& p, const BandSector& s) {
-  return s.Ring || MyFunc::AngleInSweep(AngleOf(p, s.Centre), s.Start, s.Sweep);
+  if (s.Ring) return true;
+  if (s.EdgesSet && std::isfinite(s.Start) && std::isfinite(s.Sweep) && s.Sweep >= 0.0) {
+    const Point v{p.X - s.Centre.X, p.Y - s.Centre.Y};
+    const double margin = 1e-9 * (std::fabs(v.X) + std::fabs(v.Y));
+    const Point& first = s.Directions[0];
+    const Point& last = s.Directions[1];
+    if (s.Sweep <= 180.0) {
+      const double afterFirst = Cross(first, v);
+      const double beforeLast = Cross(v, last);
+      if (afterFirst > margin && beforeLast > margin) return true;
+      if (afterFirst < -margin || beforeLast < -margin) return false;
+    } else {
+      const double afterLast = Cross(last, v);
+      const double beforeFirst = Cross(v, first);
+      if (afterLast > margin && beforeFirst > margin) return false;
+      if (afterLast < -margin || beforeFirst < -margin) return true;
+    }
+  }
+  return MyFunc::AngleInSweep(AngleOf(p, s.Centre), s.Start, s.Sweep);
 }
 
 template <typename Visit>
@@ -172,6 +198,8 @@ bool PrepareSector(BandSector& s, Box& box) {
     s.Edges[1] = start.B;
     s.Edges[2] = end.A;
     s.Edges[3] = end.B;
+    s.Directions[0] = MyFunc::UnitAtDegrees(s.Start);
+    s.Directions[1] = MyFunc::UnitAtDegrees(s.Start + s.Sweep);
     s.EdgesSet = true;
   }
   box = {s.Centre.X - reach, s.Centre.Y - reach, s.Centre.X + reach, s.Centre.Y + reach};

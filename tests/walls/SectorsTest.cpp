@@ -81,3 +81,38 @@ TEST(SectorBands, LinesAreCutAtTheEdges) {
 }
 
 } // namespace
+
+// A sector the index has prepared settles most points' side of its sweep
+// without their angles: it must answer exactly as one that works out every
+// angle, for sweeps of nothing, of half a turn and a hair either side, of
+// more than half a turn and of all but a hair, and for points on, just off
+// and opposite the radial directions as well as anywhere else.
+TEST(SectorBands, PreparedSweepsAnswerAsAngles) {
+  const double eps = 1e-9;
+  const double sweeps[] = {0.0, eps, 45.0, 180.0 - eps, 180.0, 180.0 + eps, 270.0, 360.0 - eps};
+  for (const double start : {0.0, 30.0, 123.456, 350.0}) {
+    for (const double sweep : sweeps) {
+      Walls::BandSector exact;
+      exact.Centre = {1000.0, -2000.0};
+      exact.Inner = 90;
+      exact.Outer = 110;
+      exact.Start = start;
+      exact.Sweep = sweep;
+      Walls::BandSector prepared = exact;
+      Walls::Box box;
+      ASSERT_TRUE(Walls::PrepareSector(prepared, box));
+      std::vector<double> angles;
+      for (double a = 0.0; a < 360.0; a += 7.5) angles.push_back(start + a);
+      for (const double edge : {start, start + sweep, start + 180.0, start + sweep + 180.0}) {
+        for (const double off : {-1e-6, -1e-12, 0.0, 1e-12, 1e-6}) angles.push_back(edge + off);
+      }
+      for (const double angle : angles) {
+        const Point p = MyFunc::PointOnCircle(exact.Centre, 100.0, angle);
+        EXPECT_EQ(Walls::StrictlyInside(p, prepared), Walls::StrictlyInside(p, exact))
+            << "start " << start << " sweep " << sweep << " angle " << angle;
+        EXPECT_EQ(Walls::Covered(p, prepared), Walls::Covered(p, exact))
+            << "start " << start << " sweep " << sweep << " angle " << angle;
+      }
+    }
+  }
+}

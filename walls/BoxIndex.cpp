@@ -14,12 +14,16 @@ constexpr double CellsPerBox = 2.0;
 constexpr double EntriesPerBox = 4.0;
 constexpr double SpareCells = 16.0;
 
-// The middle of the boxes' larger sides: a cell about one box across.
+// The middle of the boxes' larger sides: a cell about one box across. A
+// few thousand boxes spread evenly over the list tell it as well as all.
 double TypicalSize(const std::vector<BoxIndex::Entry>& entries) {
+  constexpr std::size_t Samples = 4096;
+  const std::size_t step = std::max<std::size_t>(1, entries.size() / Samples);
   std::vector<double> sizes;
-  sizes.reserve(entries.size());
-  for (const BoxIndex::Entry& e : entries) {
-    sizes.push_back(std::max(e.Bounds.MaxX - e.Bounds.MinX, e.Bounds.MaxY - e.Bounds.MinY));
+  sizes.reserve(entries.size() / step + 1);
+  for (std::size_t i = 0; i < entries.size(); i += step) {
+    const Box& b = entries[i].Bounds;
+    sizes.push_back(std::max(b.MaxX - b.MinX, b.MaxY - b.MinY));
   }
   const auto middle = sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2);
   std::nth_element(sizes.begin(), middle, sizes.end());

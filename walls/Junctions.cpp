@@ -84,8 +84,8 @@ Box BoxOf(const Point& from, const Point& to) {
           std::max(from.Y, to.Y)};
 }
 
-template <typename Visit>
-void ForEachEdge(const BandQuad& q, Visit visit) {
+template <typename Quad, typename Visit>
+void ForEachEdge(const Quad& q, Visit visit) {
   visit(q.A, q.B);
   visit(q.B, q.C);
   visit(q.C, q.D);
@@ -166,7 +166,9 @@ std::vector<BandQuad> BandQuads(const std::vector<Chain>& chains,
 namespace {
 
 // StrictlyInside with the quad's grown box already at hand.
-bool StrictlyInsideBoxed(const Point& p, const BandQuad& q, const Box& box) {
+template <typename Quad>
+bool StrictlyInsideBoxed(const Point& p, const Quad& q, bool outerDA, bool outerBC,
+                         const Box& box) {
   constexpr double clip = MyFunc::ClipTolerance;
   // Far outside the quad's box: neither inside nor near an edge.
   if (p.X < box.MinX || p.X > box.MaxX || p.Y < box.MinY || p.Y > box.MaxY) return false;
@@ -177,8 +179,8 @@ bool StrictlyInsideBoxed(const Point& p, const BandQuad& q, const Box& box) {
   const bool nearBC = !inside && SegmentDistance(p, q.B, q.C) <= clip;
   if (!inside && !nearBC && !(SegmentDistance(p, q.D, q.A) <= clip)) return false;
   if (SegmentDistance(p, q.A, q.B) <= clip || SegmentDistance(p, q.C, q.D) <= clip ||
-      (q.OuterDA && SegmentDistance(p, q.D, q.A) <= clip) ||
-      (q.OuterBC && (nearBC || SegmentDistance(p, q.B, q.C) <= clip))) {
+      (outerDA && SegmentDistance(p, q.D, q.A) <= clip) ||
+      (outerBC && (nearBC || SegmentDistance(p, q.B, q.C) <= clip))) {
     return false;
   }
   return true;
@@ -196,7 +198,7 @@ bool Covered(const Point& p, const BandQuad& q) {
 } // namespace
 
 bool StrictlyInside(const Point& p, const BandQuad& q) {
-  return StrictlyInsideBoxed(p, q, GrownBox(q));
+  return StrictlyInsideBoxed(p, q, q.OuterDA, q.OuterBC, GrownBox(q));
 }
 
 // The buffers of one sink's tests, reused line after line.
@@ -221,11 +223,20 @@ struct ClippingSink::Work {
 
 namespace {
 
-// Quads need no destruction: their memory is only given back.
-static_assert(std::is_trivially_destructible_v<BandQuad>);
+// A quad's corners in one cache line: the clipping reads each candidate's
+// corners, mostly from memory not read before. Its outer faces are kept
+// apart, by slot.
+struct alignas(64) Corners {
+  Point A, B, C, D;
+};
+constexpr std::uint8_t OuterDAFace = 1;
+constexpr std::uint8_t OuterBCFace = 2;
+
+// Corners need no destruction: their memory is only given back.
+static_assert(std::is_trivially_destructible_v<Corners>);
 struct GiveBack {
   std::size_t Count = 0;
-  void operator()(BandQuad* quads) const { std::allocator<BandQuad>().deallocate(quads, Count); }
+  void operator()(Corners* corners) const { std::allocator<Corners>().deallocate(corners, Count); }
 };
 
 } // namespace
@@ -275,7 +286,8 @@ class ClippingSink::Index {
     // (the slots are distinct), into memory not written before: the pages
     // are first touched there, in parallel.
     const std::size_t slots = index_.Size();
-    slotQuads_ = {std::allocator<BandQuad>().allocate(slots), GiveBack{slots}};
+    slotQuads_ = {std::allocator<Corners>().allocate(slots), GiveBack{slots}};
+    slotFaces_.assign(slots, 0);
     for (std::uint32_t slot = 0; slot < slots; ++slot) {
       if (index_.Id(slot) >= quadCount_) std::construct_at(&slotQuads_[slot]);
     }
@@ -286,7 +298,12 @@ class ClippingSink::Index {
     OnThreads(quadParts.size(), [&](std::size_t k) {
       std::uint32_t id = firstId[k];
       for (const BandQuad& q : quadParts[k]) {
-        if (slotOf[id] != NoSlot) std::construct_at(&slotQuads_[slotOf[id]], q);
+        const std::uint32_t slot = slotOf[id];
+        if (slot != NoSlot) {
+          std::construct_at(&slotQuads_[slot], Corners{q.A, q.B, q.C, q.D});
+          slotFaces_[slot] = static_cast<std::uint8_t>((q.OuterDA ? OuterDAFace : 0) |
+                                                       (q.OuterBC ? OuterBCFace : 0));
+        }
         ++id;
       }
       quadParts[k] = {};
@@ -332,11 +349,23 @@ class ClippingSink::Index {
     return work.Near;
   }
 
-  const BandQuad& Quad(std::uint32_t slot) const { return slotQuads_[slot]; }
+  BandQuad Quad(std::uint32_t slot) const {
+    const Corners& c = slotQuads_[slot];
+    BandQuad q;
+    q.A = c.A;
+    q.B = c.B;
+    q.C = c.C;
+    q.D = c.D;
+    q.OuterDA = (slotFaces_[slot] & OuterDAFace) != 0;
+    q.OuterBC = (slotFaces_[slot] & OuterBCFace) != 0;
+    return q;
+  }
 
   bool InsideAny(const Point& p, const std::vector<std::uint32_t>& near) const {
     return std::any_of(near.begin(), near.end(), [&](std::uint32_t slot) {
-      return StrictlyInsideBoxed(p, slotQuads_[slot], index_.Bounds(slot));
+      const std::uint8_t faces = slotFaces_[slot];
+      return StrictlyInsideBoxed(p, slotQuads_[slot], (faces & OuterDAFace) != 0,
+                                 (faces & OuterBCFace) != 0, index_.Bounds(slot));
     });
   }
 
@@ -366,7 +395,8 @@ class ClippingSink::Index {
   bool chainOrder_ = false; // quads in the order of their chains
   BoxIndex index_;
   // By slot; a sector's slot holds an empty quad.
-  std::unique_ptr<BandQuad[], GiveBack> slotQuads_;
+  std::unique_ptr<Corners[], GiveBack> slotQuads_;
+  std::vector<std::uint8_t> slotFaces_;
 };
 
 namespace {

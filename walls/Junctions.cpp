@@ -172,15 +172,27 @@ bool StrictlyInsideBoxed(const Point& p, const Quad& q, bool outerDA, bool outer
   constexpr double clip = MyFunc::ClipTolerance;
   // Far outside the quad's box: neither inside nor near an edge.
   if (p.X < box.MinX || p.X > box.MaxX || p.Y < box.MinY || p.Y > box.MaxY) return false;
+  // A point off an edge's box by more than the clip distance and any
+  // rounding of the distance (far below a billionth of the largest
+  // coordinate about, which bounds p too) is not near the edge: most
+  // middles are settled so, without a distance.
+  const double reach = clip + 1e-9 * (1.0 + std::max({std::fabs(box.MinX), std::fabs(box.MaxX),
+                                                      std::fabs(box.MinY), std::fabs(box.MaxY)}));
+  const auto near = [&](const Point& a, const Point& b) {
+    if (p.X < std::min(a.X, b.X) - reach || p.X > std::max(a.X, b.X) + reach ||
+        p.Y < std::min(a.Y, b.Y) - reach || p.Y > std::max(a.Y, b.Y) + reach) {
+      return false;
+    }
+    return SegmentDistance(p, a, b) <= clip;
+  };
   const Point ring[4] = {q.A, q.B, q.C, q.D};
   const bool inside = EvenOddInside(p, ring);
   // Outside and off both end faces: not inside, whatever the faces say
   // (most middles that reach here are such, so the test comes first).
-  const bool nearBC = !inside && SegmentDistance(p, q.B, q.C) <= clip;
-  if (!inside && !nearBC && !(SegmentDistance(p, q.D, q.A) <= clip)) return false;
-  if (SegmentDistance(p, q.A, q.B) <= clip || SegmentDistance(p, q.C, q.D) <= clip ||
-      (outerDA && SegmentDistance(p, q.D, q.A) <= clip) ||
-      (outerBC && (nearBC || SegmentDistance(p, q.B, q.C) <= clip))) {
+  const bool nearBC = !inside && near(q.B, q.C);
+  if (!inside && !nearBC && !near(q.D, q.A)) return false;
+  if (near(q.A, q.B) || near(q.C, q.D) || (outerDA && near(q.D, q.A)) ||
+      (outerBC && (nearBC || near(q.B, q.C)))) {
     return false;
   }
   return true;

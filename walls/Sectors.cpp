@@ -191,6 +191,7 @@ bool PrepareSector(BandSector& s, Box& box) {
   if (!(std::isfinite(s.Centre.X) && std::isfinite(s.Centre.Y) && std::isfinite(reach))) {
     return false;
   }
+  box = {s.Centre.X - reach, s.Centre.Y - reach, s.Centre.X + reach, s.Centre.Y + reach};
   if (!s.Ring) {
     const Radial start = RadialAt(s, s.Start);
     const Radial end = RadialAt(s, s.Start + s.Sweep);
@@ -201,8 +202,35 @@ bool PrepareSector(BandSector& s, Box& box) {
     s.Directions[0] = MyFunc::UnitAtDegrees(s.Start);
     s.Directions[1] = MyFunc::UnitAtDegrees(s.Start + s.Sweep);
     s.EdgesSet = true;
+    // A part of a ring is boxed by its radial edges' ends and the outer
+    // circle's extremes within its sweep (and the centre when it holds
+    // it), so that a door swing's quarter finds the walls about it only.
+    // The box is grown by the clip distance and far more than the rounding
+    // of any point of the sector: every test on it stays inside.
+    if (std::isfinite(s.Start) && std::isfinite(s.Sweep) && s.Sweep >= 0.0 &&
+        std::isfinite(s.Inner)) {
+      Box tight{s.Centre.X, s.Centre.Y, s.Centre.X, s.Centre.Y};
+      const auto take = [&](const Point& p) {
+        tight = {std::min(tight.MinX, p.X), std::min(tight.MinY, p.Y), std::max(tight.MaxX, p.X),
+                 std::max(tight.MaxY, p.Y)};
+      };
+      if (s.Inner > 0.0) tight = {start.A.X, start.A.Y, start.A.X, start.A.Y};
+      for (const Point& p : s.Edges) take(p);
+      const double extremes[4][3] = {{0.0, s.Outer, 0.0},
+                                     {90.0, 0.0, s.Outer},
+                                     {180.0, -s.Outer, 0.0},
+                                     {270.0, 0.0, -s.Outer}};
+      for (const auto& [angle, dx, dy] : extremes) {
+        if (MyFunc::AngleInSweep(angle, s.Start, s.Sweep)) {
+          take({s.Centre.X + dx, s.Centre.Y + dy});
+        }
+      }
+      const double grow =
+          Clip + 1e-9 * (1.0 + std::fabs(s.Centre.X) + std::fabs(s.Centre.Y) + s.Outer);
+      box = {std::max(box.MinX, tight.MinX - grow), std::max(box.MinY, tight.MinY - grow),
+             std::min(box.MaxX, tight.MaxX + grow), std::min(box.MaxY, tight.MaxY + grow)};
+    }
   }
-  box = {s.Centre.X - reach, s.Centre.Y - reach, s.Centre.X + reach, s.Centre.Y + reach};
   return true;
 }
 

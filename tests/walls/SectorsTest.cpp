@@ -116,3 +116,39 @@ TEST(SectorBands, PreparedSweepsAnswerAsAngles) {
     }
   }
 }
+
+// A part of a ring is boxed tightly (a door swing's quarter finds only the
+// walls about it), yet every point of it lies in its box.
+TEST(SectorBands, BoxesHoldTheirSectorsTightly) {
+  const struct {
+    double Start, Sweep, Inner;
+    Point Outside; // a point of the whole circle's box outside the sweep's
+  } cases[] = {
+      {0.0, 90.0, 740.0, {-500, -500}},   {80.0, 20.0, 740.0, {0, -860}},
+      {350.0, 200.0, 0.0, {-500, -500}},  {135.0, 270.0, 100.0, {0, 860}},
+      {0.0, 360.0 - 1e-9, 740.0, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    Walls::BandSector s;
+    s.Inner = c.Inner;
+    s.Outer = 860;
+    s.Start = c.Start;
+    s.Sweep = c.Sweep;
+    Walls::Box box;
+    ASSERT_TRUE(Walls::PrepareSector(s, box));
+    const auto inBox = [&](const Point& p) {
+      return p.X >= box.MinX && p.X <= box.MaxX && p.Y >= box.MinY && p.Y <= box.MaxY;
+    };
+    for (int a = 0; a <= 100; ++a) {
+      for (const double rho : {c.Inner, (c.Inner + 860.0) / 2, 860.0}) {
+        const Point p = MyFunc::PointOnCircle(s.Centre, rho, c.Start + c.Sweep * a / 100);
+        EXPECT_TRUE(inBox(p)) << c.Start << " " << c.Sweep << " " << a << " " << rho;
+      }
+    }
+    if (c.Sweep < 360.0 - 1e-6) {
+      EXPECT_FALSE(inBox(c.Outside)) << c.Start << " " << c.Sweep;
+    } else {
+      EXPECT_TRUE(inBox(c.Outside)) << "a whole turn keeps the whole box";
+    }
+  }
+}

@@ -108,6 +108,22 @@ select_measure() { # json, plan folders...
     select_floor+=("$(calc '%.1f' "$(json_field "$json" command "$run-floor/vomurel" median) * 1000")")
   done
 }
+# The ratio of two commands timed in turn, a few runs of each per round and
+# many rounds, so that both meet the same load on a shared machine: the
+# median over the rounds of the ratio of their medians in each round.
+paired_ratio() { # rounds, prepare-a, command-a, prepare-b, command-b
+  local rounds="$1" r a b json="$work/pair.json" ratios=()
+  for ((r = 0; r < rounds; r++)); do
+    hyperfine -N --runs 3 --prepare "$2" "$3" --prepare "$4" "$5" --export-json "$json" \
+      >/dev/null 2>&1
+    a="$(json_field "$json" command "$3" median)"
+    b="$(json_field "$json" command "$5" median)"
+    ratios+=("$(calc '%.4f' "$a / $b")")
+  done
+  printf '%s\n' "${ratios[@]}" | sort -g |
+    awk '{ v[NR] = $1 } END { printf "%.2f", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+select_pairs=()
 select_runs() {
   local n run
   for n in 10000 100000; do
@@ -128,6 +144,15 @@ select_runs() {
   step "whole select runs, native, plans of 100000 lines: one type, three types, with columns and arcs"
   select_measure "$work/select-100000.json" "$work/select-100000" "$work/select-types" \
     "$work/select-curves"
+  step "the same plans in turn: 100000 lines against its run 2, three types and arcs against one"
+  local plan="$work/select-100000" rounds=15
+  local prepare="cp $plan/host.txt $plan/JWC_TEMP.TXT"
+  select_pairs+=("$(paired_ratio "$rounds" "$prepare" "$plan/vomurel select" \
+    "cp $plan-floor/host.txt $plan-floor/JWC_TEMP.TXT" "$plan-floor/vomurel 2")")
+  for run in "$work/select-types" "$work/select-curves"; do
+    select_pairs+=("$(paired_ratio "$rounds" "cp $run/host.txt $run/JWC_TEMP.TXT" \
+      "$run/vomurel select" "$prepare" "$plan/vomurel select")")
+  done
 }
 # The run must have drawn: line records (four numbers) in the file.
 check_drawn() {
@@ -144,15 +169,15 @@ select_rows() {
   done
   ratio="$(calc '%.1f' "${select_ms[1]} / ${select_ms[0]}")"
   echo "| Whole select run, native, plan of 10,000 lines, two rows | ${select_ms[0]} ms (CPU ${select_cpu[0]} ms) | run \"2\" on the same file: ${select_floor[0]} ms (${floor[0]} ×); peak resident ${select_peak[0]} MiB | | |"
-  echo "| Whole select run, native, plan of 100,000 lines, two rows | ${select_ms[1]} ms (CPU ${select_cpu[1]} ms) | run \"2\" on the same file: ${select_floor[1]} ms; peak resident ${select_peak[1]} MiB | ≤ 6 × run \"2\" (${floor[1]} ×) | $(verdict "${floor[1]} <= 6") |"
+  echo "| Whole select run, native, plan of 100,000 lines, two rows | ${select_ms[1]} ms (CPU ${select_cpu[1]} ms) | run \"2\" on the same file: ${select_floor[1]} ms (${floor[1]} ×); timed in turn: ${select_pairs[0]} ×; peak resident ${select_peak[1]} MiB | ≤ 6 × run \"2\" (${select_pairs[0]} ×) | $(verdict "${select_pairs[0]} <= 6") |"
   echo "| Select run, 100,000 lines against 10,000 | $ratio × | | < 12 × | $(verdict "$ratio < 12") |"
   echo "| Peak resident memory, select run of 100,000 lines | ${select_peak[1]} MiB | | < 120 MB | $(verdict "${select_peak[1]} * 1048576 < 120e6") |"
   local typed
   typed="$(calc '%.2f' "${select_ms[2]} / ${select_ms[1]}")"
-  echo "| Whole select run, native, the 100,000 lines in three wall types, a tenth unclaimed | ${select_ms[2]} ms (CPU ${select_cpu[2]} ms), $typed × one type | run \"2\" on the same file: ${select_floor[2]} ms (${floor[2]} ×) | < 1.2 × | $(verdict "$typed < 1.2") |"
+  echo "| Whole select run, native, the 100,000 lines in three wall types, a tenth unclaimed | ${select_ms[2]} ms (CPU ${select_cpu[2]} ms), $typed × one type; timed in turn: ${select_pairs[1]} × | run \"2\" on the same file: ${select_floor[2]} ms (${floor[2]} ×) | < 1.2 × (${select_pairs[1]} ×) | $(verdict "${select_pairs[1]} < 1.2") |"
   local curved
   curved="$(calc '%.2f' "${select_ms[3]} / ${select_ms[1]}")"
-  echo "| Whole select run, native, the 100,000 lines and 10,000 round columns and arcs | ${select_ms[3]} ms (CPU ${select_cpu[3]} ms), $curved × lines only | run \"2\" on the same file: ${select_floor[3]} ms (${floor[3]} ×) | < 1.2 × | $(verdict "$curved < 1.2") |"
+  echo "| Whole select run, native, the 100,000 lines and 10,000 round columns and arcs | ${select_ms[3]} ms (CPU ${select_cpu[3]} ms), $curved × lines only; timed in turn: ${select_pairs[2]} × | run \"2\" on the same file: ${select_floor[3]} ms (${floor[3]} ×) | < 1.2 × (${select_pairs[2]} ×) | $(verdict "${select_pairs[2]} < 1.2") |"
 }
 
 if [ "$only" = select ]; then

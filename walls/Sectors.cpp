@@ -170,10 +170,19 @@ void CirclePoints(const Point& c, double rho, const BandSector& s, std::vector<P
 
 void CirclePoints(const Point& c, double rho, const BandQuad& q, std::vector<Point>& points) {
   const Point corners[4] = {q.A, q.B, q.C, q.D};
+  // A corner well inside the circle (by far more than any crossing's
+  // rounding): an edge between two such lies inside it and crosses nothing.
+  const double within = rho - Clip - 1e-9 * (1.0 + std::fabs(c.X) + std::fabs(c.Y) + rho);
+  bool inside[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    const double dx = corners[i].X - c.X;
+    const double dy = corners[i].Y - c.Y;
+    inside[i] = within > 0.0 && dx * dx + dy * dy < within * within;
+  }
   for (int i = 0; i < 4; ++i) {
     const Point& a = corners[i];
     const Point& b = corners[(i + 1) % 4];
-    if (Apart(a, b, c, rho)) continue;
+    if ((inside[i] && inside[(i + 1) % 4]) || Apart(a, b, c, rho)) continue;
     const Point e{b.X - a.X, b.Y - a.Y};
     const double length2 = Dot(e, e);
     if (!(length2 > 0.0)) continue;

@@ -332,6 +332,10 @@ polylines) with the preset \`tests/bench/walls.preset\` (two rows 120 apart, cha
 peak resident memory is GNU time's maximum resident set size, the largest of three runs.
 The three 100,000-line plans are timed in one hyperfine run, each beside its run "2"; the
 select run draws a large selection on two threads or more, so its CPU time exceeds its time.
+The ratios marked "timed in turn" come from fifteen rounds of three runs of each command, the
+median of the rounds' ratios: on a shared machine both commands then meet the same load.
+
+$(cat tests/bench/select-profile.md)
 EOF
 )"
 mkdir -p docs

@@ -132,7 +132,8 @@ CellNumbers::CellNumbers(std::size_t n, At at) : number_(n) {
     for (const std::uint64_t w : words) {
       const std::uint64_t key = w >> indexBits;
       if (next.empty() || next.back() != key) next.push_back(key);
-      number_[w & indexMask] = static_cast<std::uint32_t>(next.size() - 1);
+      number_[static_cast<std::size_t>(w & indexMask)] =
+          static_cast<std::uint32_t>(next.size() - 1);
     }
     keys_ = std::move(next);
     return;

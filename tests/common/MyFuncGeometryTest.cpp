@@ -58,6 +58,12 @@ TEST(IntersectLines, ReportsWhereTheCrossingLies) {
       {"beyond A", {{0, 0}, {10, 0}}, {{20, -5}, {20, 5}}, CrossingOffSegment, {20, 0}},
       {"A vertical", {{5, -5}, {5, 5}}, {{0, 0}, {10, 0}}, CrossingOnBoth, {5, 0}},
       {"one-sided window", {{0, 0}, {1e-8, 10}}, {{-5, 5}, {5, 5}}, CrossingOnBoth, {0, 5}},
+      {"the window's far side", {{0, 0}, {1.4e-8, 10}}, {{-5, 5}, {5, 5}}, CrossingOnBoth, {0, 5}},
+      {"beyond the window: steep",
+       {{0, 0}, {1.6e-8, 10}},
+       {{-5, 5}, {5, 5}},
+       CrossingOnBoth,
+       {8e-9, 5}},
   };
   for (const auto& c : cases) {
     Point p{-99, -99};

@@ -1,10 +1,12 @@
-// The bands of arcs and round walls: which points they hold strictly, which
-// they cover, and where lines cross their edges.
+// The bands of arcs and round walls, and of straight walls' segments: which
+// points they hold strictly, which they cover, and where lines cross their
+// edges.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "walls/Junctions.h"
 #include "walls/Sectors.h"
 
 namespace {
@@ -149,6 +151,40 @@ TEST(SectorBands, BoxesHoldTheirSectorsTightly) {
       EXPECT_FALSE(inBox(c.Outside)) << c.Start << " " << c.Sweep;
     } else {
       EXPECT_TRUE(inBox(c.Outside)) << "a whole turn keeps the whole box";
+    }
+  }
+}
+
+// A band quad holds a point strictly when it lies inside and off its faces
+// (the inner and outer rows always, an end face only at the chain's own
+// end); a shared end face holds what lies within the clip distance beyond
+// it. The same answers far from the origin, where a point's box test must
+// leave room for the rounding of the distance.
+TEST(QuadBands, StrictlyInside) {
+  const struct {
+    const char* Name;
+    Point P;
+    bool Inside;
+  } cases[] = {
+      {"the middle", {50, 60}, true},
+      {"on the inner row", {50, 0}, false},
+      {"within the clip distance of the outer row", {50, 120 - 5e-7}, false},
+      {"just past the clip distance", {50, 120 - 2e-6}, true},
+      {"on the chain's own end face", {0, 60}, false},
+      {"just beyond the shared end face", {100 + 5e-7, 60}, true},
+      {"beyond the shared end face by more", {100 + 2e-6, 60}, false},
+      {"outside", {50, 200}, false},
+  };
+  for (const double offset : {0.0, 1e9}) {
+    Walls::BandQuad q;
+    q.A = {offset, offset};
+    q.B = {offset + 100, offset};
+    q.C = {offset + 100, offset + 120};
+    q.D = {offset, offset + 120};
+    q.OuterDA = true;
+    for (const auto& c : cases) {
+      const Point p{offset + c.P.X, offset + c.P.Y};
+      EXPECT_EQ(Walls::StrictlyInside(p, q), c.Inside) << c.Name << " at " << offset;
     }
   }
 }

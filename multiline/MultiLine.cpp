@@ -37,13 +37,21 @@ constexpr double MinRoundRadius = MyFunc::ChamferLengthTolerance;
 
 } // namespace
 
-Segment ShiftedSegment(const Point& from, const Point& to, double d) {
-  // The left normal of the direction of travel: (cos, sin) of the angle
-  // plus 90 degrees, without the residues of cos and sin at right angles.
-  const Point u = MyFunc::UnitDirection(to.X - from.X, to.Y - from.Y);
+namespace {
+
+// from-to moved by d along the left normal of its unit direction u.
+Segment Shifted(const Point& from, const Point& to, const Point& u, double d) {
   const double sx = -d * u.Y;
   const double sy = d * u.X;
   return {{from.X + sx, from.Y + sy}, {to.X + sx, to.Y + sy}};
+}
+
+} // namespace
+
+Segment ShiftedSegment(const Point& from, const Point& to, double d) {
+  // The left normal of the direction of travel: (cos, sin) of the angle
+  // plus 90 degrees, without the residues of cos and sin at right angles.
+  return Shifted(from, to, MyFunc::UnitDirection(to.X - from.X, to.Y - from.Y), d);
 }
 
 namespace {
@@ -51,6 +59,8 @@ namespace {
 // Working lists of one call. StartCut and EndCut: what a round corner at
 // the segment's start or end takes from it (its tangent length).
 struct Work {
+  // Each segment's unit direction, the same for every row.
+  std::vector<Point> Directions;
   std::vector<Point> Vertices;
   std::vector<double> SegmentLengths;
   std::vector<int> CornerFlags;
@@ -58,18 +68,30 @@ struct Work {
   std::vector<double> EndCut;
 };
 
+// The unit direction of each segment of path into work.
+void FindDirections(const std::vector<Point>& path, Work& work) {
+  work.Directions.resize(path.size());
+  for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+    work.Directions[i] =
+        MyFunc::UnitDirection(path[i + 1].X - path[i].X, path[i + 1].Y - path[i].Y);
+  }
+}
+
+// Each segment's shifted line is worked out once and met again as the one
+// before the next.
 void ShiftAndMitre(const std::vector<Point>& path, bool closed, double d, Work& work,
                    const IEndPoints* ends) {
   const std::size_t n = path.size();
+  const auto shifted = [&](std::size_t i) {
+    return Shifted(path[i], path[i + 1], work.Directions[i], d);
+  };
   Segment last{};
   for (std::size_t i = 0; i + 1 < n; ++i) {
-    last = ShiftedSegment(path[i], path[i + 1], d);
+    // On a closed path the first point also stands for the last one.
+    const Segment before = i > 0 ? last : closed ? ShiftedSegment(path[n - 2], path[0], d) : last;
+    last = shifted(i);
     Point start = last.A;
-    bool hasBefore = i > 0 || closed;
-    if (hasBefore) {
-      // On a closed path the first point also stands for the last one.
-      const Segment before =
-          i > 0 ? ShiftedSegment(path[i - 1], path[i], d) : ShiftedSegment(path[n - 2], path[0], d);
+    if (i > 0 || closed) {
       Point crossing;
       if (MyFunc::IntersectLines(last, before, crossing) != MyFunc::LinesParallel) start = crossing;
     }
@@ -78,7 +100,7 @@ void ShiftAndMitre(const std::vector<Point>& path, bool closed, double d, Work& 
   work.Vertices[n - 1] = closed ? work.Vertices[0] : last.B;
   if (ends == nullptr || closed || n < 2) return;
   Point at;
-  if (ends->StartPoint(d, ShiftedSegment(path[0], path[1], d), at)) work.Vertices[0] = at;
+  if (ends->StartPoint(d, shifted(0), at)) work.Vertices[0] = at;
   if (ends->EndPoint(d, last, at)) work.Vertices[n - 1] = at;
 }
 
@@ -396,6 +418,7 @@ std::vector<Point> MitredVertices(const std::vector<Point>& path, double d,
   if (path.size() < 2) return {};
   Work work;
   work.Vertices.resize(path.size());
+  FindDirections(path, work);
   ShiftAndMitre(path, IsClosedPath(path), d, work, ends);
   return std::move(work.Vertices);
 }
@@ -414,6 +437,7 @@ void BuildRows(const std::vector<Point>& path, const Settings::TLineTable& prese
   work.StartCut.assign(n + 1, 0.0);
   work.EndCut.assign(n + 1, 0.0);
   const bool round = preset.Options.RoundCorners;
+  FindDirections(path, work);
 
   for (int r = 1; r <= Settings::RowCount; ++r) {
     const Settings::LineRow& row = preset.Row(r);

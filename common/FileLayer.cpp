@@ -3,17 +3,22 @@
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
+#include <utility>
 
 namespace Files {
 
 namespace {
 
-std::FILE* OpenFile(const std::filesystem::path& path, bool write) {
+enum class Mode { Read, Create, Rewrite };
+
+std::FILE* OpenFile(const std::filesystem::path& path, Mode mode) {
 #ifdef _WIN32
   // Wide names: folders with Japanese names must work on any code page.
-  return _wfopen(path.c_str(), write ? L"wb" : L"rb");
+  const wchar_t* modes[] = {L"rb", L"wb", L"r+b"};
+  return _wfopen(path.c_str(), modes[static_cast<int>(mode)]);
 #else
-  return std::fopen(path.c_str(), write ? "wb" : "rb");
+  const char* modes[] = {"rb", "wb", "r+b"};
+  return std::fopen(path.c_str(), modes[static_cast<int>(mode)]);
 #endif
 }
 
@@ -42,6 +47,9 @@ class StdInFile final : public InFile {
 class StdOutFile final : public OutFile {
  public:
   explicit StdOutFile(std::FILE* f) : file_(f) {}
+  // A file written over: cut at Close after the bytes written.
+  StdOutFile(std::FILE* f, std::filesystem::path cutAtClose)
+      : file_(f), cutAtClose_(std::move(cutAtClose)) {}
   ~StdOutFile() override {
     if (file_ != nullptr) std::fclose(file_);
   }
@@ -52,6 +60,7 @@ class StdOutFile final : public OutFile {
     errno = 0;
     const bool ok = file_ != nullptr && std::fwrite(data, 1, size, file_) == size;
     if (!ok) NoteErrno();
+    written_ += ok ? size : 0;
     return ok;
   }
   bool Close() override {
@@ -60,12 +69,21 @@ class StdOutFile final : public OutFile {
     const bool ok = std::fflush(file_) == 0 && std::ferror(file_) == 0;
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
-    if (!ok || !closed) NoteErrno();
-    return ok && closed;
+    if (!ok || !closed) {
+      NoteErrno();
+      return false;
+    }
+    if (cutAtClose_.empty()) return true;
+    std::error_code ec;
+    std::filesystem::resize_file(cutAtClose_, written_, ec);
+    if (ec) lastError = ec;
+    return !ec;
   }
 
  private:
   std::FILE* file_;
+  std::filesystem::path cutAtClose_;
+  std::uintmax_t written_ = 0;
 };
 
 class RealLayer final : public FileLayer {
@@ -75,18 +93,27 @@ class RealLayer final : public FileLayer {
     return std::filesystem::is_regular_file(path, ec);
   }
   std::unique_ptr<InFile> OpenRead(const std::filesystem::path& path) override {
-    std::FILE* f = OpenFile(path, false);
+    std::FILE* f = OpenFile(path, Mode::Read);
     if (f == nullptr) return nullptr;
     return std::make_unique<StdInFile>(f);
   }
   std::unique_ptr<OutFile> Create(const std::filesystem::path& path) override {
     errno = 0;
-    std::FILE* f = OpenFile(path, true);
+    std::FILE* f = OpenFile(path, Mode::Create);
     if (f == nullptr) {
       NoteErrno();
       return nullptr;
     }
     return std::make_unique<StdOutFile>(f);
+  }
+  std::unique_ptr<OutFile> Rewrite(const std::filesystem::path& path) override {
+    // Only a regular file is written over; anything else, or a file that
+    // cannot be opened so, is created as usual.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return Create(path);
+    std::FILE* f = OpenFile(path, Mode::Rewrite);
+    if (f == nullptr) return Create(path);
+    return std::make_unique<StdOutFile>(f, path);
   }
   bool Remove(const std::filesystem::path& path) override {
     std::error_code ec;

@@ -32,6 +32,13 @@ class FileLayer {
   virtual std::unique_ptr<InFile> OpenRead(const std::filesystem::path& path) = 0;
   // Creates the file or empties an existing one; null when that fails.
   virtual std::unique_ptr<OutFile> Create(const std::filesystem::path& path) = 0;
+  // As Create, for a file rewritten whole: an existing file is written
+  // over from its start and cut after the last byte written when it is
+  // closed, which spares the system letting its pages go only to find new
+  // ones. Until then it may still hold old bytes beyond the new ones.
+  virtual std::unique_ptr<OutFile> Rewrite(const std::filesystem::path& path) {
+    return Create(path);
+  }
   virtual bool Remove(const std::filesystem::path& path) = 0;
   // Moves from over to, replacing to if it exists.
   virtual bool Replace(const std::filesystem::path& from, const std::filesystem::path& to) = 0;

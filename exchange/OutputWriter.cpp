@@ -333,8 +333,10 @@ std::string RenderExchangeFile() {
 
 bool WriteExchangeFile(const std::filesystem::path& path) {
   Files::FileLayer& files = Files::Current();
-  auto file = files.Create(path);
-  if (!file) return false; // cannot create or empty: the file stays as it was
+  // Written over in place: the host's file is usually there, and a large
+  // one need not be emptied first.
+  auto file = files.Rewrite(path);
+  if (!file) return false; // cannot open or create: the file stays as it was
   const bool written = StreamExchangeFile(
       [&](std::string_view piece) { return file->Write(piece.data(), piece.size()); });
   const bool closed = file->Close();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,38 @@ TEST(RenderExchangeFile, WritingLeavesTheBufferAsItWas) {
   EXPECT_EQ(files.Bytes("JWC_TEMP.TXT"), TypicalRunBytes);
   ASSERT_TRUE(WriteExchangeFile("JWC_TEMP.TXT"));
   EXPECT_EQ(files.Bytes("JWC_TEMP.TXT"), TypicalRunBytes);
+}
+
+TEST(WriteExchangeFile, OnDiskHoldsExactlyTheNewBytesWhateverWasThere) {
+  // The host's file is written over in place and cut after the new bytes.
+  const struct {
+    const char* Name;
+    bool Exists;
+    std::string Before;
+  } cases[] = {
+      {"no file yet", false, ""},
+      {"an empty file", true, ""},
+      {"a longer file: its tail is cut", true, std::string(3 * TypicalRunBytes.size(), 'x')},
+      {"a shorter file", true, "hq\r\n"},
+      {"a file of the same length", true, std::string(TypicalRunBytes.size(), 'y')},
+  };
+  for (const auto& c : cases) {
+    TestFiles::TempFolder folder("rewrite");
+    const std::filesystem::path path = folder / "JWC_TEMP.TXT";
+    if (c.Exists) {
+      ASSERT_TRUE(TestFiles::WriteFileBytes(path, c.Before)) << c.Name;
+    }
+    EmitTypicalRun();
+    ASSERT_TRUE(WriteExchangeFile(path)) << c.Name;
+    EXPECT_EQ(TestFiles::ReadFileBytes(path), TypicalRunBytes) << c.Name;
+  }
+  // Where a folder stands in the way nothing is written, and it stays.
+  TestFiles::TempFolder folder("rewrite");
+  const std::filesystem::path blocked = folder / "JWC_TEMP.TXT";
+  std::filesystem::create_directory(blocked);
+  EmitTypicalRun();
+  EXPECT_FALSE(WriteExchangeFile(blocked));
+  EXPECT_TRUE(std::filesystem::is_directory(blocked));
 }
 
 TEST(AppendOutputLine, KeepsAtMost255Bytes) {

@@ -12,11 +12,16 @@
 #include <cstdint>
 #include <numbers>
 
+#include "walls/Parallel.h"
+
 namespace Walls {
 
 namespace {
 
 using MyFunc::Point;
+
+// Below this many nodes one thread links their arms.
+constexpr std::size_t NodesWorthThreads = 16384;
 
 // A cell far larger than the join distance, so that every node within it of
 // an end point lies in the point's own cell or one of the eight around it,
@@ -297,10 +302,19 @@ class ChainWalker {
   // next_[arm]: the arm a chain arriving along arm leaves by, or -1 where
   // it ends. Only arms of one type continue each other: two of a type at a
   // node do; where there are more, only arms of opposite directions do, the
-  // earliest such pair first.
+  // earliest such pair first. Each node settles its own arms only, so a
+  // large selection's nodes are taken in ranges on several threads.
   void LinkArms() {
     next_.assign(arms_.size(), -1);
-    for (std::size_t node = 0; node < nodes_.size(); ++node) {
+    const std::size_t nodes = nodes_.size();
+    const std::size_t parts = nodes < NodesWorthThreads ? 1 : 4 * ThreadCount();
+    OnThreads(parts, [&](std::size_t k) {
+      LinkArms(nodes / parts * k, k + 1 == parts ? nodes : nodes / parts * (k + 1));
+    });
+  }
+
+  void LinkArms(std::size_t from, std::size_t to) {
+    for (std::size_t node = from; node < to; ++node) {
       const int first = armStart_[node];
       const int count = armStart_[node + 1] - first;
       const int* arms = arms_.data() + first;

@@ -20,8 +20,10 @@ namespace {
 
 using MyFunc::Point;
 
-// Below this many nodes one thread links their arms.
+// Below this many nodes one thread links their arms, and below this many
+// end points one thread sorts them.
 constexpr std::size_t NodesWorthThreads = 16384;
+constexpr std::size_t EndsWorthThreads = 16384;
 
 // A cell far larger than the join distance, so that every node within it of
 // an end point lies in the point's own cell or one of the eight around it,
@@ -76,7 +78,7 @@ class CellNumbers {
   std::ptrdiff_t Find(const Cell& c) const;
 
  private:
-  std::vector<std::uint32_t> number_;
+  UnwrittenVector<std::uint32_t> number_;
   // Where both sides' cells fit in 64 bits together (every drawing of less
   // than thousands of kilometres), each cell is one key, x above y;
   // otherwise the cells themselves.
@@ -84,7 +86,7 @@ class CellNumbers {
   Cell low_;
   Cell high_;
   int yBits_ = 0;
-  std::vector<std::uint64_t> keys_;
+  UnwrittenVector<std::uint64_t> keys_;
   std::vector<Cell> cells_;
 };
 
@@ -96,12 +98,28 @@ CellNumbers::CellNumbers(std::size_t n, At at) : number_(n) {
     const Point p = at(e);
     return Cell{CellOf(p.X), CellOf(p.Y)};
   };
-  low_ = n == 0 ? Cell{} : cellOf(0);
-  high_ = low_;
-  for (std::size_t e = 0; e < n; ++e) {
-    const Cell c = cellOf(e);
-    low_ = {std::min(low_.X, c.X), std::min(low_.Y, c.Y)};
-    high_ = {std::max(high_.X, c.X), std::max(high_.Y, c.Y)};
+  // A large set's passes over every point are shared out in ranges, whose
+  // threads also touch first the pages of the arrays written later.
+  const std::size_t parts = n < EndsWorthThreads ? 1 : ThreadCount();
+  const auto begin = [&](std::size_t k) { return k == parts ? n : n / parts * k; };
+  std::vector<Cell> lows(parts, n == 0 ? Cell{} : cellOf(0));
+  std::vector<Cell> highs(lows);
+  OnThreads(parts, [&](std::size_t k) {
+    Cell low = lows[k];
+    Cell high = highs[k];
+    for (std::size_t e = begin(k); e < begin(k + 1); ++e) {
+      const Cell c = cellOf(e);
+      low = {std::min(low.X, c.X), std::min(low.Y, c.Y)};
+      high = {std::max(high.X, c.X), std::max(high.Y, c.Y)};
+    }
+    lows[k] = low;
+    highs[k] = high;
+  });
+  low_ = lows[0];
+  high_ = highs[0];
+  for (std::size_t k = 1; k < parts; ++k) {
+    low_ = {std::min(low_.X, lows[k].X), std::min(low_.Y, lows[k].Y)};
+    high_ = {std::max(high_.X, highs[k].X), std::max(high_.Y, highs[k].Y)};
   }
   const auto widthOf = [](std::uint64_t range) { return static_cast<int>(std::bit_width(range)); };
   yBits_ = widthOf(static_cast<std::uint64_t>(high_.Y - low_.Y));
@@ -114,14 +132,16 @@ CellNumbers::CellNumbers(std::size_t n, At at) : number_(n) {
     // to that the writes stay in cache). Each pass keeps the order of the
     // one before, so points of one cell stay in the order of their indices;
     // a pass whose digit is the same for every word is left out.
-    std::vector<std::uint64_t> words(n);
-    for (std::size_t e = 0; e < n; ++e) {
-      const Cell c = cellOf(e);
-      const std::uint64_t key = static_cast<std::uint64_t>(c.X - low_.X) << yBits_ |
-                                static_cast<std::uint64_t>(c.Y - low_.Y);
-      words[e] = key << indexBits | e;
-    }
-    std::vector<std::uint64_t> next(n);
+    UnwrittenVector<std::uint64_t> words(n);
+    UnwrittenVector<std::uint64_t> next(n);
+    OnThreads(parts, [&](std::size_t k) {
+      for (std::size_t e = begin(k); e < begin(k + 1); ++e) {
+        const Cell c = cellOf(e);
+        const std::uint64_t key = static_cast<std::uint64_t>(c.X - low_.X) << yBits_ |
+                                  static_cast<std::uint64_t>(c.Y - low_.Y);
+        words[e] = key << indexBits | e;
+      }
+    });
     std::array<std::uint32_t, 257> count{};
     for (int shift = indexBits; shift < indexBits + bits; shift += 8) {
       count.fill(0);

@@ -8,11 +8,38 @@
 #include <atomic>
 #include <cstddef>
 #include <exception>
+#include <memory>
 #include <system_error>
 #include <thread>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Walls {
+
+// An allocator that leaves elements as allocated until they are written,
+// for types made only of numbers: a large array filled by several threads
+// has its pages first touched there, in parallel, rather than cleared by
+// one thread beforehand.
+template <typename T>
+struct Unwritten : std::allocator<T> {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+  template <typename U>
+  struct rebind {
+    using other = Unwritten<U>;
+  };
+  Unwritten() = default;
+  template <typename U>
+  explicit Unwritten(const Unwritten<U>& /*other*/) noexcept {}
+  template <typename U>
+  void construct(U* /*at*/) noexcept {}
+  template <typename U, typename... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
+};
+template <typename T>
+using UnwrittenVector = std::vector<T, Unwritten<T>>;
 
 // Two threads at least, so that every machine shares the work the same way.
 inline std::size_t ThreadCount() {

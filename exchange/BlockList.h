@@ -52,6 +52,11 @@ class BlockList {
     return *Slot(count_++);
   }
 
+  // The allocated blocks, each of BlockSize entries: entry i is entry
+  // i % BlockSize of block i / BlockSize.
+  std::int32_t BlockCount() const { return static_cast<std::int32_t>(blocks_.size()); }
+  const T* Block(std::int32_t b) const { return blocks_[static_cast<std::size_t>(b)]; }
+
   T& operator[](std::int32_t i) { return *Slot(i); }
   const T& operator[](std::int32_t i) const {
     return blocks_[static_cast<std::size_t>(i / BlockSize)][i % BlockSize];

@@ -173,8 +173,9 @@ class WallSink final : public MultiLine::ILineSink, public Walls::ITypeObserver 
 // sweep as the select run takes it.
 void AddSelection(Picture& picture, const Walls::Selection& selection) {
   std::vector<std::vector<Point>>& out = picture.Selected;
-  out.reserve(selection.Lines.size() + selection.Arcs.size() + selection.Circles.size());
-  for (const Walls::SelectedLine& line : selection.Lines) {
+  out.reserve(selection.LineCount() + selection.Arcs.size() + selection.Circles.size());
+  for (std::size_t i = 0; i < selection.LineCount(); ++i) {
+    const Walls::SelectedLine line = selection.Line(i);
     out.push_back({line.Segment.A, line.Segment.B});
   }
   for (const Walls::SelectedArc& a : selection.Arcs) {

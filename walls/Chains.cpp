@@ -503,8 +503,7 @@ std::vector<Chain> ChainElements(SegmentView segments, const std::vector<int>& t
   const std::size_t lineEnds = 2 * segments.size();
   const auto endAt = [&](std::size_t e) -> Point {
     if (e >= lineEnds) return arcEnds[e - lineEnds];
-    const MyFunc::Segment& s = segments[e / 2];
-    return e % 2 == 0 ? s.A : s.B;
+    return segments.End(e);
   };
   std::vector<Point> nodes;
   const std::vector<int> nodeOf = JoinEndPoints(lineEnds + arcEnds.size(), endAt, nodes);

@@ -13,6 +13,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "common/Circles.h"
@@ -53,30 +56,61 @@ struct Chain {
   std::vector<ArcStep> Steps;
 };
 
-// Segments read where they lie: a list of them, or the segment in each of
-// a list of larger records (every stride bytes), so that a caller's records
-// need no copy.
+// Segments read where they lie: a list of them, the segment in each of a
+// list of larger records (every stride bytes), or the records of a list
+// kept in blocks, so that a caller's records need no copy. A segment is
+// read as its four coordinates, one after the other in a record; every
+// list is read as blocks of BlockRecords records.
 class SegmentView {
  public:
+  static constexpr std::size_t BlockRecords = 1000;
+
   SegmentView(const std::vector<MyFunc::Segment>& segments)
-      : first_(segments.data()), stride_(sizeof(MyFunc::Segment)), count_(segments.size()) {}
+      : SegmentView(reinterpret_cast<const char*>(segments.data()), sizeof(MyFunc::Segment),
+                    segments.size()) {}
   // The member segment of each record in records.
   template <typename Record>
   SegmentView(const std::vector<Record>& records, MyFunc::Segment Record::*member)
-      : first_(records.empty() ? nullptr : &(records.front().*member)),
-        stride_(sizeof(Record)),
-        count_(records.size()) {}
+      : SegmentView(
+            records.empty() ? nullptr : reinterpret_cast<const char*>(&(records.front().*member)),
+            sizeof(Record), records.size()) {}
+  // count records kept in blocks of BlockRecords each (a list grown block
+  // by block), every stride bytes in a block; blocks[b] is where the first
+  // coordinate of block b's first record lies.
+  SegmentView(std::vector<const char*> blocks, std::size_t stride, std::size_t count)
+      : stride_(stride), count_(count), blocks_(std::move(blocks)) {}
 
   std::size_t size() const { return count_; }
-  const MyFunc::Segment& operator[](std::size_t i) const {
-    return *reinterpret_cast<const MyFunc::Segment*>(reinterpret_cast<const char*>(first_) +
-                                                     i * stride_);
+  MyFunc::Segment operator[](std::size_t i) const {
+    MyFunc::Segment s;
+    std::memcpy(&s, Record(i), sizeof s);
+    return s;
+  }
+  // End e of the segments in turn: the start of segment e / 2 where e is
+  // even, else its end.
+  MyFunc::Point End(std::size_t e) const {
+    MyFunc::Point p;
+    std::memcpy(&p, Record(e / 2) + e % 2 * sizeof(MyFunc::Point), sizeof p);
+    return p;
   }
 
  private:
-  const MyFunc::Segment* first_;
+  static_assert(sizeof(MyFunc::Segment) == 2 * sizeof(MyFunc::Point) &&
+                sizeof(MyFunc::Point) == 2 * sizeof(double) &&
+                std::is_trivially_copyable_v<MyFunc::Segment>);
+  // count records from first, every stride bytes, as blocks.
+  SegmentView(const char* first, std::size_t stride, std::size_t count)
+      : stride_(stride), count_(count) {
+    blocks_.reserve((count + BlockRecords - 1) / BlockRecords);
+    for (std::size_t i = 0; i < count; i += BlockRecords) blocks_.push_back(first + i * stride);
+  }
+  const char* Record(std::size_t i) const {
+    return blocks_[i / BlockRecords] + i % BlockRecords * stride_;
+  }
+
   std::size_t stride_;
   std::size_t count_;
+  std::vector<const char*> blocks_;
 };
 
 // The chains of segments, in the order of their first (seed) segments.

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <type_traits>
+#include <utility>
 
 #include "walls/Chains.h"
 #include "walls/Curves.h"
@@ -15,13 +18,16 @@
 
 namespace Walls {
 
+SelectedLine Selection::Line(std::size_t i) const {
+  if (StoreLines == nullptr) return Lines[i];
+  const ZizAvodi::TJwwEntLine& line = (*StoreLines)[static_cast<std::int32_t>(i)];
+  return {{{line.X1, line.Y1}, {line.X2, line.Y2}}, line.Attr.Color};
+}
+
 Selection SelectedElements(const ZizAvodi::ExchangeState& state) {
   Selection selection;
-  selection.Lines.reserve(static_cast<std::size_t>(state.Lines.Count()));
-  for (std::int32_t i = 0; i < state.Lines.Count(); ++i) {
-    const ZizAvodi::TJwwEntLine& line = state.Lines[i];
-    selection.Lines.push_back({{{line.X1, line.Y1}, {line.X2, line.Y2}}, line.Attr.Color});
-  }
+  // Not copied: a large selection's lines are many megabytes.
+  selection.StoreLines = &state.Lines;
   for (std::int32_t i = 0; i < state.Circles.Count(); ++i) {
     const ZizAvodi::TJwwEntCircle& c = state.Circles[i];
     if (!(std::isfinite(c.N1) && std::isfinite(c.N2) && std::isfinite(c.N3))) continue;
@@ -62,6 +68,26 @@ std::int32_t ClaimedColor(std::int32_t selectColor) {
 namespace {
 
 using MyFunc::Point;
+
+// The lines of a store, read where it keeps them: a record's four
+// coordinates follow one another, and the store's blocks are the view's.
+using StoreLine = ZizAvodi::TJwwEntLine;
+static_assert(std::is_standard_layout_v<StoreLine>);
+static_assert(offsetof(StoreLine, Y1) == offsetof(StoreLine, X1) + sizeof(double) &&
+              offsetof(StoreLine, X2) == offsetof(StoreLine, X1) + 2 * sizeof(double) &&
+              offsetof(StoreLine, Y2) == offsetof(StoreLine, X1) + 3 * sizeof(double));
+static_assert(SegmentView::BlockRecords == ZizAvodi::BlockList<StoreLine>::BlockSize);
+
+SegmentView StoreView(const ZizAvodi::BlockList<StoreLine>& lines) {
+  std::vector<const char*> blocks;
+  blocks.reserve(static_cast<std::size_t>(lines.BlockCount()));
+  const auto count = static_cast<std::size_t>(
+      std::min(lines.Count(), lines.BlockCount() * ZizAvodi::BlockList<StoreLine>::BlockSize));
+  for (std::int32_t b = 0; b < lines.BlockCount(); ++b) {
+    blocks.push_back(reinterpret_cast<const char*>(lines.Block(b)) + offsetof(StoreLine, X1));
+  }
+  return {std::move(blocks), sizeof(StoreLine), count};
+}
 
 // What each chain is drawn with: presets by type.
 struct Kinds {
@@ -373,12 +399,14 @@ Outcome DrawSelection(const Selection& selection, const Settings::PresetTable& t
   std::vector<int> types;
   bool anyClaimed = false;
   bool anyShape = !selection.Arcs.empty() || !selection.Circles.empty();
+  const std::size_t lineCount = selection.LineCount();
   if (!claiming) {
-    types.assign(selection.Lines.size(), static_cast<int>(table.CurrentPreset));
+    types.assign(lineCount, static_cast<int>(table.CurrentPreset));
   } else {
-    segments.reserve(selection.Lines.size());
-    types.reserve(selection.Lines.size());
-    for (const SelectedLine& line : selection.Lines) {
+    segments.reserve(lineCount);
+    types.reserve(lineCount);
+    for (std::size_t i = 0; i < lineCount; ++i) {
+      const SelectedLine line = selection.Line(i);
       const int type = typeOf(line.Color);
       if (type < 0) {
         const MyFunc::Segment& s = line.Segment;
@@ -408,8 +436,10 @@ Outcome DrawSelection(const Selection& selection, const Settings::PresetTable& t
     rounds.push_back({circle.Centre, circle.Radius, type});
   }
   std::vector<int> closedArcs;
-  const SegmentView lines =
-      claiming ? SegmentView(segments) : SegmentView(selection.Lines, &SelectedLine::Segment);
+  const SegmentView lines = claiming ? SegmentView(segments)
+                            : selection.StoreLines != nullptr
+                                ? StoreView(*selection.StoreLines)
+                                : SegmentView(selection.Lines, &SelectedLine::Segment);
   const std::vector<Chain> chains = ChainElements(lines, types, arcs, arcTypes, closedArcs);
   for (const int a : closedArcs) {
     const ArcElement& arc = arcs[static_cast<std::size_t>(a)];

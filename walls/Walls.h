@@ -4,6 +4,7 @@
 // its colour and lines of no claimed colour are left out.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -38,16 +39,23 @@ struct SelectedCircle {
 };
 
 struct Selection {
+  // The lines given, or where StoreLines is set, the lines of an exchange
+  // store, read where it keeps them (it must outlive the selection).
   std::vector<SelectedLine> Lines;
+  const ZizAvodi::BlockList<ZizAvodi::TJwwEntLine>* StoreLines = nullptr;
   std::vector<SelectedArc> Arcs;
   std::vector<SelectedCircle> Circles;
-  bool Empty() const { return Lines.empty() && Arcs.empty() && Circles.empty(); }
+  std::size_t LineCount() const {
+    return StoreLines != nullptr ? static_cast<std::size_t>(StoreLines->Count()) : Lines.size();
+  }
+  SelectedLine Line(std::size_t i) const;
+  bool Empty() const { return LineCount() == 0 && Arcs.empty() && Circles.empty(); }
 };
 
 // Every line of the store's line list (polylines' lines included), in
-// store order; the arcs and circles that can be walls, in store order:
-// circular (flatness 1), a radius above the join distance, a sweep, and
-// finite numbers only.
+// store order, read where the store keeps them; the arcs and circles that
+// can be walls, in store order: circular (flatness 1), a radius above the
+// join distance, a sweep, and finite numbers only.
 Selection SelectedElements(const ZizAvodi::ExchangeState& state);
 std::vector<MyFunc::Segment> SelectedSegments(const ZizAvodi::ExchangeState& state);
 

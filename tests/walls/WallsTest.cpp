@@ -623,6 +623,20 @@ TEST(WallThreads, PartsWriteWhatOneThreadWrites) {
     const auto differ = std::mismatch(got.begin(), got.end(), expected.begin(), expected.end());
     EXPECT_TRUE(got == expected) << "seed " << seed << ": first difference at byte "
                                  << differ.first - got.begin();
+    // The same lines read where a store keeps them, in blocks, not copied.
+    ZizAvodi::BlockList<ZizAvodi::TJwwEntLine> store;
+    for (const Walls::SelectedLine& line : selection.Lines) {
+      ZizAvodi::TJwwEntLine& kept = store.Append();
+      kept.X1 = line.Segment.A.X;
+      kept.Y1 = line.Segment.A.Y;
+      kept.X2 = line.Segment.B.X;
+      kept.Y2 = line.Segment.B.Y;
+      kept.Attr.Color = line.Color;
+    }
+    ASSERT_GT(store.BlockCount(), 2) << "seed " << seed;
+    selection.Lines.clear();
+    selection.StoreLines = &store;
+    EXPECT_TRUE(written(parts) == expected) << "seed " << seed << ", lines in a store";
   }
 }
 

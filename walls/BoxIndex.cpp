@@ -16,7 +16,7 @@ constexpr double SpareCells = 16.0;
 
 // The middle of the boxes' larger sides: a cell about one box across. A
 // few thousand boxes spread evenly over the list tell it as well as all.
-double TypicalSize(const std::vector<BoxIndex::Entry>& entries) {
+double TypicalSize(const UnwrittenVector<BoxIndex::Entry>& entries) {
   constexpr std::size_t Samples = 4096;
   const std::size_t step = std::max<std::size_t>(1, entries.size() / Samples);
   std::vector<double> sizes;
@@ -32,7 +32,7 @@ double TypicalSize(const std::vector<BoxIndex::Entry>& entries) {
 
 } // namespace
 
-BoxIndex::BoxIndex(std::vector<Entry> entries) : entries_(std::move(entries)) {
+BoxIndex::BoxIndex(UnwrittenVector<Entry> entries) : entries_(std::move(entries)) {
   cellStart_.assign(2, 0);
   if (entries_.empty()) return;
   Box all = entries_.front().Bounds;

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "walls/Parallel.h"
+
 namespace Walls {
 
 struct Box {
@@ -39,7 +41,11 @@ class BoxIndex {
   };
 
   BoxIndex() = default;
-  explicit BoxIndex(std::vector<Entry> entries);
+  // The entries are sorted in place (a caller may fill them on several
+  // threads, into memory first touched there).
+  explicit BoxIndex(UnwrittenVector<Entry> entries);
+  explicit BoxIndex(const std::vector<Entry>& entries)
+      : BoxIndex(UnwrittenVector<Entry>(entries.begin(), entries.end())) {}
 
   bool Empty() const { return entries_.empty(); }
 
@@ -62,7 +68,7 @@ class BoxIndex {
   int Column(double x) const;
   int Row(double y) const;
 
-  std::vector<Entry> entries_;
+  UnwrittenVector<Entry> entries_;
   double originX_ = 0.0;
   double originY_ = 0.0;
   // Cells per unit of length; zero where the grid has one column or row.

@@ -244,6 +244,9 @@ struct alignas(64) Corners {
 constexpr std::uint8_t OuterDAFace = 1;
 constexpr std::uint8_t OuterBCFace = 2;
 
+// The id of a quad that has no entry in the index.
+constexpr std::uint32_t NoEntry = ~std::uint32_t{0};
+
 // Corners need no destruction: their memory is only given back.
 static_assert(std::is_trivially_destructible_v<Corners>);
 struct GiveBack {
@@ -267,17 +270,33 @@ class ClippingSink::Index {
     std::size_t quads = 0;
     for (const auto& part : quadParts) quads += part.size();
     quadCount_ = static_cast<std::uint32_t>(quads);
-    std::vector<BoxIndex::Entry> entries;
-    entries.reserve(quads + sectors_.size());
-    chains_.reserve(quads);
-    for (const auto& part : quadParts) {
-      for (const BandQuad& q : part) {
-        const auto id = static_cast<std::uint32_t>(chains_.size());
-        chains_.push_back(q.Chain);
-        // A band with a corner at infinity bounds nothing that can be drawn.
-        if (!(Finite(q.A) && Finite(q.B) && Finite(q.C) && Finite(q.D))) continue;
-        entries.push_back({GrownBox(q), id});
+    std::vector<std::uint32_t> firstId(quadParts.size() + 1, 0);
+    for (std::size_t k = 0; k < quadParts.size(); ++k) {
+      firstId[k + 1] = firstId[k] + static_cast<std::uint32_t>(quadParts[k].size());
+    }
+    // Each quad's entry at its id, a part's on a thread of its own, into
+    // memory first touched there; a band with a corner at infinity bounds
+    // nothing that can be drawn and leaves a gap, closed up afterwards.
+    UnwrittenVector<BoxIndex::Entry> entries(quads);
+    chains_.resize(quads);
+    std::vector<char> gaps(quadParts.size(), 0);
+    OnThreads(quadParts.size(), [&](std::size_t k) {
+      std::uint32_t id = firstId[k];
+      for (const BandQuad& q : quadParts[k]) {
+        chains_[id] = q.Chain;
+        if (Finite(q.A) && Finite(q.B) && Finite(q.C) && Finite(q.D)) {
+          entries[id] = {GrownBox(q), id};
+        } else {
+          entries[id].Id = NoEntry;
+          gaps[k] = 1;
+        }
+        ++id;
       }
+    });
+    if (std::find(gaps.begin(), gaps.end(), 1) != gaps.end()) {
+      entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                   [](const BoxIndex::Entry& e) { return e.Id == NoEntry; }),
+                    entries.end());
     }
     for (std::size_t k = 0; k < sectors_.size(); ++k) {
       Box box;
@@ -302,10 +321,6 @@ class ClippingSink::Index {
     slotFaces_.assign(slots, 0);
     for (std::uint32_t slot = 0; slot < slots; ++slot) {
       if (index_.Id(slot) >= quadCount_) std::construct_at(&slotQuads_[slot]);
-    }
-    std::vector<std::uint32_t> firstId(quadParts.size() + 1, 0);
-    for (std::size_t k = 0; k < quadParts.size(); ++k) {
-      firstId[k + 1] = firstId[k] + static_cast<std::uint32_t>(quadParts[k].size());
     }
     OnThreads(quadParts.size(), [&](std::size_t k) {
       std::uint32_t id = firstId[k];

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "tests/output/WriterTestState.h"
 #include "tests/support/SplitMix.h"
 #include "walls/Chains.h"
+#include "walls/Junctions.h"
 #include "walls/Walls.h"
 
 namespace {
@@ -344,6 +346,33 @@ TEST(WallJunctions, EachWallStopsAtTheOthers) {
     EXPECT_TRUE(Walls::DrawWalls(c.Segments, c.Preset, 1.0, recorder)) << c.Name;
     EXPECT_EQ(recorder.Drawn, c.Drawn) << c.Name;
   }
+}
+
+// A band with a corner at infinity bounds nothing: the other bands, given
+// in one list or in parts, clip as if it were not there.
+TEST(WallJunctions, ABandWithACornerAtInfinityIsLeftOut) {
+  const auto quad = [](double x0, double x1, int chain) {
+    Walls::BandQuad q;
+    q.A = {x0, -10};
+    q.B = {x0, 10};
+    q.C = {x1, 10};
+    q.D = {x1, -10};
+    q.Chain = chain;
+    return q;
+  };
+  Walls::BandQuad far = quad(40, 50, 2);
+  far.C.X = std::numeric_limits<double>::infinity();
+  const auto clipped = [&](std::vector<std::vector<Walls::BandQuad>> parts) {
+    Recorder recorder;
+    Walls::ClippingSink sink(std::move(parts), {}, recorder);
+    sink.SetChain(0);
+    sink.Line({0, 0}, {100, 0});
+    return recorder.Drawn;
+  };
+  const std::vector<std::string> expected = {"0: 0 0 20 0", "0: 30 0 60 0", "0: 70 0 100 0"};
+  EXPECT_EQ(clipped({{quad(20, 30, 1), quad(60, 70, 3)}}), expected);
+  EXPECT_EQ(clipped({{quad(20, 30, 1), far, quad(60, 70, 3)}}), expected);
+  EXPECT_EQ(clipped({{quad(20, 30, 1), far}, {far, quad(60, 70, 3)}}), expected);
 }
 
 // Three walls at 120 degrees meet face to face: every face ends where a

@@ -246,6 +246,8 @@ constexpr std::uint8_t OuterBCFace = 2;
 
 // The id of a quad that has no entry in the index.
 constexpr std::uint32_t NoEntry = ~std::uint32_t{0};
+// Below this many sectors one thread prepares them.
+constexpr std::size_t SectorsWorthThreads = 1024;
 
 // Corners need no destruction: their memory is only given back.
 static_assert(std::is_trivially_destructible_v<Corners>);
@@ -277,7 +279,9 @@ class ClippingSink::Index {
     // Each quad's entry at its id, a part's on a thread of its own, into
     // memory first touched there; a band with a corner at infinity bounds
     // nothing that can be drawn and leaves a gap, closed up afterwards.
-    UnwrittenVector<BoxIndex::Entry> entries(quads);
+    UnwrittenVector<BoxIndex::Entry> entries;
+    entries.reserve(quads + sectors_.size());
+    entries.resize(quads);
     chains_.resize(quads);
     std::vector<char> gaps(quadParts.size(), 0);
     OnThreads(quadParts.size(), [&](std::size_t k) {
@@ -298,11 +302,21 @@ class ClippingSink::Index {
                                    [](const BoxIndex::Entry& e) { return e.Id == NoEntry; }),
                     entries.end());
     }
-    for (std::size_t k = 0; k < sectors_.size(); ++k) {
-      Box box;
-      if (PrepareSector(sectors_[k], box)) {
-        entries.push_back({box, static_cast<std::uint32_t>(quads + k)});
+    // The sectors prepared in ranges on several threads where there are
+    // many (each its own), then listed in order.
+    const std::size_t sectorCount = sectors_.size();
+    std::vector<Box> sectorBoxes(sectorCount);
+    std::vector<char> prepared(sectorCount, 0);
+    const std::size_t ranges = sectorCount < SectorsWorthThreads ? 1 : 4 * ThreadCount();
+    OnThreads(ranges, [&](std::size_t r) {
+      const std::size_t last = r + 1 == ranges ? sectorCount : sectorCount / ranges * (r + 1);
+      for (std::size_t k = sectorCount / ranges * r; k < last; ++k) {
+        prepared[k] = static_cast<char>(PrepareSector(sectors_[k], sectorBoxes[k]));
       }
+    });
+    for (std::size_t k = 0; k < sectorCount; ++k) {
+      if (prepared[k] != 0)
+        entries.push_back({sectorBoxes[k], static_cast<std::uint32_t>(quads + k)});
     }
     index_ = BoxIndex(std::move(entries));
     chainOrder_ = std::is_sorted(chains_.begin(), chains_.end());

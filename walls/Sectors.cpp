@@ -43,10 +43,14 @@ struct Radial {
   Point A, B;
 };
 
-Radial RadialAt(const BandSector& s, double angle) {
-  const Point u = MyFunc::UnitAtDegrees(angle);
+// The radial edge along unit direction u.
+Radial RadialAlong(const BandSector& s, const Point& u) {
   return {{s.Centre.X + s.Inner * u.X, s.Centre.Y + s.Inner * u.Y},
           {s.Centre.X + s.Outer * u.X, s.Centre.Y + s.Outer * u.Y}};
+}
+
+Radial RadialAt(const BandSector& s, double angle) {
+  return RadialAlong(s, MyFunc::UnitAtDegrees(angle));
 }
 
 double Cross(const Point& a, const Point& b) { return a.X * b.Y - a.Y * b.X; }
@@ -202,14 +206,14 @@ bool PrepareSector(BandSector& s, Box& box) {
   }
   box = {s.Centre.X - reach, s.Centre.Y - reach, s.Centre.X + reach, s.Centre.Y + reach};
   if (!s.Ring) {
-    const Radial start = RadialAt(s, s.Start);
-    const Radial end = RadialAt(s, s.Start + s.Sweep);
+    s.Directions[0] = MyFunc::UnitAtDegrees(s.Start);
+    s.Directions[1] = MyFunc::UnitAtDegrees(s.Start + s.Sweep);
+    const Radial start = RadialAlong(s, s.Directions[0]);
+    const Radial end = RadialAlong(s, s.Directions[1]);
     s.Edges[0] = start.A;
     s.Edges[1] = start.B;
     s.Edges[2] = end.A;
     s.Edges[3] = end.B;
-    s.Directions[0] = MyFunc::UnitAtDegrees(s.Start);
-    s.Directions[1] = MyFunc::UnitAtDegrees(s.Start + s.Sweep);
     s.EdgesSet = true;
     // A part of a ring is boxed by its radial edges' ends and the outer
     // circle's extremes within its sweep (and the centre when it holds

@@ -13,6 +13,8 @@ namespace {
 constexpr double CellsPerBox = 2.0;
 constexpr double EntriesPerBox = 4.0;
 constexpr double SpareCells = 16.0;
+// Below this many entries one thread lists them in their cells.
+constexpr std::size_t EntriesWorthThreads = 16384;
 
 // The middle of the boxes' larger sides: a cell about one box across. A
 // few thousand boxes spread evenly over the list tell it as well as all.
@@ -113,17 +115,40 @@ BoxIndex::BoxIndex(UnwrittenVector<Entry> entries) : entries_(std::move(entries)
       }
     }
   };
-  for (const Entry& e : entries_) {
-    forEachCell(e.Bounds, [&](std::size_t c, std::uint32_t) { ++cellStart_[c + 1]; });
+  // Listed in ranges of entries, on several threads where there are many:
+  // each range counts its listings per cell, the counts become each range's
+  // first place in every cell (earlier ranges first, as one thread would
+  // list them), and each range fills its places.
+  const std::size_t count = entries_.size();
+  const std::size_t parts = count < EntriesWorthThreads ? 1 : ThreadCount();
+  const auto begin = [&](std::size_t k) { return k == parts ? count : count / parts * k; };
+  std::vector<std::vector<std::uint32_t>> places(parts);
+  OnThreads(parts, [&](std::size_t k) {
+    std::vector<std::uint32_t>& counted = places[k];
+    counted.assign(cells, 0);
+    for (std::size_t i = begin(k); i < begin(k + 1); ++i) {
+      forEachCell(entries_[i].Bounds, [&](std::size_t c, std::uint32_t) { ++counted[c]; });
+    }
+  });
+  std::uint32_t listed = 0;
+  for (std::size_t c = 0; c < cells; ++c) {
+    cellStart_[c] = listed;
+    for (std::vector<std::uint32_t>& place : places) {
+      const std::uint32_t here = place[c];
+      place[c] = listed;
+      listed += here;
+    }
   }
-  for (std::size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
-  cellItems_.resize(cellStart_[cells]);
-  std::vector<std::uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    forEachCell(entries_[i].Bounds, [&](std::size_t c, std::uint32_t first) {
-      cellItems_[fill[c]++] = static_cast<std::uint32_t>(i) | first;
-    });
-  }
+  cellStart_[cells] = listed;
+  cellItems_.resize(listed);
+  OnThreads(parts, [&](std::size_t k) {
+    std::vector<std::uint32_t>& place = places[k];
+    for (std::size_t i = begin(k); i < begin(k + 1); ++i) {
+      forEachCell(entries_[i].Bounds, [&](std::size_t c, std::uint32_t first) {
+        cellItems_[place[c]++] = static_cast<std::uint32_t>(i) | first;
+      });
+    }
+  });
 }
 
 // The cell along an axis: monotonic in the coordinate, so that a box and a

@@ -84,7 +84,7 @@ class BoxIndex {
   static constexpr std::uint32_t FirstRow = std::uint32_t{1} << 31;
   static constexpr std::uint32_t SlotMask = FirstColumn - 1;
   std::vector<std::uint32_t> cellStart_;
-  std::vector<std::uint32_t> cellItems_;
+  UnwrittenVector<std::uint32_t> cellItems_;
 };
 
 } // namespace Walls

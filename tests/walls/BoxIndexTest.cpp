@@ -19,6 +19,7 @@ struct IndexCase {
   double Spread;  // where boxes lie: within [-Spread, Spread]
   double MaxSize; // and how large they are, at most
   bool FewGiants; // a tenth of them span the whole spread
+  std::uint32_t Count = 2000;
 };
 
 double Between(TestSupport::SplitMix& rng, double low, double high) {
@@ -38,11 +39,12 @@ TEST(BoxIndex, FindsExactlyTheBoxesThatMeetAQuery) {
       {"points and touching boxes on a coarse lattice", 10.0, 0.0, false},
       {"sizes spread over many orders", 1e6, 1e5, true},
       {"extent beyond the doubles", 1.5e308, 1e300, false},
+      {"enough to be listed on several threads", 100000.0, 1500.0, true, 40000},
   };
   for (const IndexCase& c : cases) {
     TestSupport::SplitMix rng(7);
     std::vector<Walls::BoxIndex::Entry> entries;
-    for (std::uint32_t i = 0; i < 2000; ++i) {
+    for (std::uint32_t i = 0; i < c.Count; ++i) {
       const bool giant = c.FewGiants && i % 10 == 0;
       Box b = RandomBox(rng, c.Spread, giant ? 2 * c.Spread : c.MaxSize);
       if (c.MaxSize == 0.0) {

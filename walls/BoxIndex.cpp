@@ -121,7 +121,7 @@ BoxIndex::BoxIndex(UnwrittenVector<Entry> entries) : entries_(std::move(entries)
   // list them), and each range fills its places.
   const std::size_t count = entries_.size();
   const std::size_t parts = count < EntriesWorthThreads ? 1 : ThreadCount();
-  const auto begin = [&](std::size_t k) { return k == parts ? count : count / parts * k; };
+  const auto begin = [&](std::size_t k) { return EvenStart(count, parts, k); };
   std::vector<std::vector<std::uint32_t>> places(parts);
   OnThreads(parts, [&](std::size_t k) {
     std::vector<std::uint32_t>& counted = places[k];

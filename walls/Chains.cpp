@@ -101,7 +101,7 @@ CellNumbers::CellNumbers(std::size_t n, At at) : number_(n) {
   // A large set's passes over every point are shared out in ranges, whose
   // threads also touch first the pages of the arrays written later.
   const std::size_t parts = n < EndsWorthThreads ? 1 : ThreadCount();
-  const auto begin = [&](std::size_t k) { return k == parts ? n : n / parts * k; };
+  const auto begin = [&](std::size_t k) { return EvenStart(n, parts, k); };
   std::vector<Cell> lows(parts, n == 0 ? Cell{} : cellOf(0));
   std::vector<Cell> highs(lows);
   OnThreads(parts, [&](std::size_t k) {
@@ -329,7 +329,7 @@ class ChainWalker {
     const std::size_t nodes = nodes_.size();
     const std::size_t parts = nodes < NodesWorthThreads ? 1 : 4 * ThreadCount();
     OnThreads(parts, [&](std::size_t k) {
-      LinkArms(nodes / parts * k, k + 1 == parts ? nodes : nodes / parts * (k + 1));
+      LinkArms(EvenStart(nodes, parts, k), EvenStart(nodes, parts, k + 1));
     });
   }
 

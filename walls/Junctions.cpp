@@ -249,13 +249,6 @@ constexpr std::uint32_t NoEntry = ~std::uint32_t{0};
 // Below this many sectors one thread prepares them.
 constexpr std::size_t SectorsWorthThreads = 1024;
 
-// Corners need no destruction: their memory is only given back.
-static_assert(std::is_trivially_destructible_v<Corners>);
-struct GiveBack {
-  std::size_t Count = 0;
-  void operator()(Corners* corners) const { std::allocator<Corners>().deallocate(corners, Count); }
-};
-
 } // namespace
 
 // The bands, fixed once made: sinks on several threads share them. The
@@ -309,8 +302,8 @@ class ClippingSink::Index {
     std::vector<char> prepared(sectorCount, 0);
     const std::size_t ranges = sectorCount < SectorsWorthThreads ? 1 : 4 * ThreadCount();
     OnThreads(ranges, [&](std::size_t r) {
-      const std::size_t last = r + 1 == ranges ? sectorCount : sectorCount / ranges * (r + 1);
-      for (std::size_t k = sectorCount / ranges * r; k < last; ++k) {
+      const std::size_t last = EvenStart(sectorCount, ranges, r + 1);
+      for (std::size_t k = EvenStart(sectorCount, ranges, r); k < last; ++k) {
         prepared[k] = static_cast<char>(PrepareSector(sectors_[k], sectorBoxes[k]));
       }
     });
@@ -331,17 +324,17 @@ class ClippingSink::Index {
     // (the slots are distinct), into memory not written before: the pages
     // are first touched there, in parallel.
     const std::size_t slots = index_.Size();
-    slotQuads_ = {std::allocator<Corners>().allocate(slots), GiveBack{slots}};
+    slotQuads_.resize(slots);
     slotFaces_.assign(slots, 0);
     for (std::uint32_t slot = 0; slot < slots; ++slot) {
-      if (index_.Id(slot) >= quadCount_) std::construct_at(&slotQuads_[slot]);
+      if (index_.Id(slot) >= quadCount_) slotQuads_[slot] = Corners{};
     }
     OnThreads(quadParts.size(), [&](std::size_t k) {
       std::uint32_t id = firstId[k];
       for (const BandQuad& q : quadParts[k]) {
         const std::uint32_t slot = slotOf[id];
         if (slot != NoSlot) {
-          std::construct_at(&slotQuads_[slot], Corners{q.A, q.B, q.C, q.D});
+          slotQuads_[slot] = Corners{q.A, q.B, q.C, q.D};
           slotFaces_[slot] = static_cast<std::uint8_t>((q.OuterDA ? OuterDAFace : 0) |
                                                        (q.OuterBC ? OuterBCFace : 0));
         }
@@ -436,7 +429,7 @@ class ClippingSink::Index {
   bool chainOrder_ = false; // quads in the order of their chains
   BoxIndex index_;
   // By slot; a sector's slot holds an empty quad.
-  std::unique_ptr<Corners[], GiveBack> slotQuads_;
+  UnwrittenVector<Corners> slotQuads_;
   std::vector<std::uint8_t> slotFaces_;
 };
 

@@ -46,6 +46,12 @@ inline std::size_t ThreadCount() {
   return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8);
 }
 
+// Where range k of count consecutive ranges of about as many items each
+// begins; range count - 1 ends at items.
+inline std::size_t EvenStart(std::size_t items, std::size_t count, std::size_t k) {
+  return k == count ? items : items / count * k;
+}
+
 // Items cut into count consecutive ranges of about equal work: range k
 // runs from ends[k] to ends[k + 1].
 template <typename Work>

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -231,6 +232,15 @@ struct ClippingSink::Work {
   int OwnChain = -1;
   std::uint32_t OwnFirst = 0;
   std::uint32_t OwnLast = 0;
+  // For each of that chain's quads, its grown box and the slots of the
+  // bands of other chains that meet it: SegmentSlots[SegmentStart[k] ..
+  // SegmentStart[k + 1]). Made when the chain's first line is asked about;
+  // Segment is the quad the last line lay in.
+  int SegmentsOf = -1;
+  std::vector<Box> SegmentBoxes;
+  std::vector<std::uint32_t> SegmentStart;
+  std::vector<std::uint32_t> SegmentSlots;
+  std::size_t Segment = 0;
 };
 
 namespace {
@@ -314,8 +324,8 @@ class ClippingSink::Index {
     index_ = BoxIndex(std::move(entries));
     chainOrder_ = std::is_sorted(chains_.begin(), chains_.end());
     // Quads left out of the index have no slot.
-    constexpr std::uint32_t NoSlot = ~std::uint32_t{0};
-    std::vector<std::uint32_t> slotOf(quads, NoSlot);
+    std::vector<std::uint32_t>& slotOf = slotOf_;
+    slotOf.assign(quads, NoSlot);
     for (std::uint32_t slot = 0; slot < index_.Size(); ++slot) {
       const std::uint32_t id = index_.Id(slot);
       if (id < quadCount_) slotOf[id] = slot;
@@ -351,10 +361,8 @@ class ClippingSink::Index {
   // The slots of the quads of other chains than chain whose boxes meet the
   // region; the sectors among them go to work.NearSectors.
   const std::vector<std::uint32_t>& Near(const Box& region, int chain, Work& work) const {
-    work.Found.clear();
     work.Near.clear();
     work.NearSectors.clear();
-    index_.QuerySlots(region, work.Found);
     if (chainOrder_ && work.OwnChain != chain) {
       // The chain's own quads are one range of ids: no look-up per quad.
       const auto [first, last] = std::equal_range(chains_.begin(), chains_.end(), chain);
@@ -362,6 +370,9 @@ class ClippingSink::Index {
       work.OwnFirst = static_cast<std::uint32_t>(first - chains_.begin());
       work.OwnLast = static_cast<std::uint32_t>(last - chains_.begin());
     }
+    if (chainOrder_ && NearInSegment(region, chain, work)) return work.Near;
+    work.Found.clear();
+    index_.QuerySlots(region, work.Found);
     bool sectors = false;
     for (const std::uint32_t slot : work.Found) {
       const std::uint32_t id = index_.Id(slot);
@@ -381,6 +392,68 @@ class ClippingSink::Index {
       }
     }
     return work.Near;
+  }
+
+  // Every row of a chain draws a line along each of its quads, inside the
+  // quad's grown box: the bands about each quad are looked up once for the
+  // chain, and a line inside a quad's box takes those meeting its own box:
+  // the same set as a query of its own. The lines come row by row, quad by
+  // quad, so the quad is the last one's or the next. False where the region
+  // lies in neither (a chamfer, an arc, a line moved by a joint).
+  bool NearInSegment(const Box& region, int chain, Work& work) const {
+    if (work.SegmentsOf != chain) PrepareSegments(chain, work);
+    const std::size_t count = work.SegmentBoxes.size();
+    if (count == 0) return false;
+    const auto contains = [&](const Box& b) {
+      return b.MinX <= region.MinX && region.MaxX <= b.MaxX && b.MinY <= region.MinY &&
+             region.MaxY <= b.MaxY;
+    };
+    std::size_t k = work.Segment;
+    if (!contains(work.SegmentBoxes[k])) {
+      k = k + 1 < count ? k + 1 : 0;
+      if (!contains(work.SegmentBoxes[k])) return false;
+      work.Segment = k;
+    }
+    for (std::uint32_t i = work.SegmentStart[k]; i < work.SegmentStart[k + 1]; ++i) {
+      const std::uint32_t slot = work.SegmentSlots[i];
+      if (!BoxesMeet(index_.Bounds(slot), region)) continue;
+      const std::uint32_t id = index_.Id(slot);
+      if (id >= quadCount_) {
+        work.NearSectors.push_back(&sectors_[id - quadCount_]);
+      } else {
+        work.Near.push_back(slot);
+      }
+    }
+    return true;
+  }
+
+  // The other chains' bands about each of the chain's quads.
+  void PrepareSegments(int chain, Work& work) const {
+    work.SegmentsOf = chain;
+    work.Segment = 0;
+    work.SegmentBoxes.clear();
+    work.SegmentSlots.clear();
+    work.SegmentStart.assign(1, 0);
+    for (std::uint32_t id = work.OwnFirst; id < work.OwnLast; ++id) {
+      const std::uint32_t slot = slotOf_[id];
+      if (slot == NoSlot) {
+        // Left out of the index: a box that holds nothing.
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        work.SegmentBoxes.push_back({inf, inf, -inf, -inf});
+      } else {
+        const Box& box = index_.Bounds(slot);
+        work.SegmentBoxes.push_back(box);
+        work.Found.clear();
+        index_.QuerySlots(box, work.Found);
+        for (const std::uint32_t found : work.Found) {
+          const std::uint32_t other = index_.Id(found);
+          const bool own = other >= quadCount_ ? sectors_[other - quadCount_].Chain == chain
+                                               : other >= work.OwnFirst && other < work.OwnLast;
+          if (!own) work.SegmentSlots.push_back(found);
+        }
+      }
+      work.SegmentStart.push_back(static_cast<std::uint32_t>(work.SegmentSlots.size()));
+    }
   }
 
   BandQuad Quad(std::uint32_t slot) const {
@@ -423,10 +496,13 @@ class ClippingSink::Index {
   }
 
  private:
+  // The slot of a quad left out of the index.
+  static constexpr std::uint32_t NoSlot = ~std::uint32_t{0};
   std::vector<BandSector> sectors_;
   std::uint32_t quadCount_ = 0;
-  std::vector<int> chains_; // each quad's chain, by id, compact for the filter
-  bool chainOrder_ = false; // quads in the order of their chains
+  std::vector<std::uint32_t> slotOf_; // each quad's slot, by id
+  std::vector<int> chains_;           // each quad's chain, by id, compact for the filter
+  bool chainOrder_ = false;           // quads in the order of their chains
   BoxIndex index_;
   // By slot; a sector's slot holds an empty quad.
   UnwrittenVector<Corners> slotQuads_;

@@ -375,6 +375,43 @@ TEST(WallJunctions, ABandWithACornerAtInfinityIsLeftOut) {
   EXPECT_EQ(clipped({{quad(20, 30, 1), far}, {far, quad(60, 70, 3)}}), expected);
 }
 
+// Each chain's rows look up the bands about its quads once and share them;
+// bands listed out of chain order are looked up line by line. Both must
+// clip alike: random grids of split and skew walls with chamfers, three
+// rows, and round corners.
+TEST(WallJunctions, SharedLookUpsClipAsLineByLine) {
+  for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+    TestSupport::SplitMix random(seed);
+    std::vector<Segment> segments;
+    for (int i = 0; i < 12; ++i) {
+      for (int j = 0; j < 12; ++j) {
+        const double x = 100.0 * i, y = 100.0 * j;
+        const double skew = 10.0 * random.Below(3);
+        if (random.Below(4) != 0) segments.push_back({{x, y}, {x + 100, y + skew}});
+        if (random.Below(4) != 0) segments.push_back({{x, y}, {x + skew, y + 100}});
+      }
+    }
+    Settings::TLineTable preset = Wall(5.0 * random.Below(3), seed == 2, seed == 3);
+    preset.Row(3) = preset.Row(1);
+    preset.Row(3).Interval = 3;
+    const std::vector<Walls::Chain> chains = Walls::ChainSegments(segments);
+    std::vector<Walls::BandQuad> quads = Walls::BandQuads(chains, preset, 1.0);
+    ASSERT_GT(quads.size(), 200u);
+    const auto drawn = [&](std::vector<Walls::BandQuad> bands) {
+      Recorder recorder;
+      Walls::ClippingSink clipped(std::move(bands), recorder);
+      for (std::size_t c = 0; c < chains.size(); ++c) {
+        clipped.SetChain(static_cast<int>(c));
+        MultiLine::BuildRows(chains[c].Points, preset, 1.0, clipped);
+      }
+      return recorder.Drawn;
+    };
+    const std::vector<std::string> shared = drawn(quads);
+    std::reverse(quads.begin(), quads.end());
+    EXPECT_EQ(shared, drawn(quads)) << "seed " << seed;
+  }
+}
+
 // Three walls at 120 degrees meet face to face: every face ends where a
 // neighbour's face ends.
 TEST(WallJunctions, ThreeWallsMeetFaceToFace) {

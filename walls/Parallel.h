@@ -42,9 +42,24 @@ template <typename T>
 using UnwrittenVector = std::vector<T, Unwritten<T>>;
 
 // Two threads at least, so that every machine shares the work the same way.
+// Asked once: the system reads it from a file each time.
 inline std::size_t ThreadCount() {
-  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8);
+  static const std::size_t count =
+      std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8);
+  return count;
 }
+
+// Threads kept waiting for work from one run to the next, so that a run of
+// many short parallel steps does not start and end threads for each. Whoever
+// gives work runs it too; where the workers are busy (work given from
+// within work, or from two threads at once), the caller starts threads of
+// its own instead.
+namespace Workers {
+// Runs job() on up to helpers waiting threads besides the caller's own
+// call, and returns once every call has returned; false (nothing run) where
+// the workers are busy.
+bool Run(void (*job)(void*), void* context, std::size_t helpers);
+} // namespace Workers
 
 // Where range k of count consecutive ranges of about as many items each
 // begins; range count - 1 ends at items.
@@ -87,6 +102,14 @@ void OnThreads(std::size_t count, Run run) {
     }
   };
   const std::size_t threadCount = std::min(ThreadCount(), count);
+  const auto call = [](void* f) { (*static_cast<decltype(take)*>(f))(); };
+  if (threadCount > 1 &&
+      Workers::Run(call, const_cast<void*>(static_cast<const void*>(&take)), threadCount - 1)) {
+    for (const std::exception_ptr& failure : failures) {
+      if (failure) std::rethrow_exception(failure);
+    }
+    return;
+  }
   std::vector<std::thread> threads;
   threads.reserve(threadCount);
   for (std::size_t t = 1; t < threadCount; ++t) {

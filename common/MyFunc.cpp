@@ -425,13 +425,20 @@ constexpr std::uint64_t Pow10Table[] = {1ull,
                                         1000000000000ull,
                                         10000000000000ull,
                                         100000000000000ull,
-                                        1000000000000000ull};
+                                        1000000000000000ull,
+                                        10000000000000000ull};
+
+// The decimal digits of v (below 10^16): a guess from its binary width
+// (times log10 2, never more than one short), then the power of ten above.
+int DecimalDigits(std::uint64_t v) {
+  const std::uint64_t w = v | 1; // zero has a digit too
+  const int guess = (static_cast<int>(std::bit_width(w)) * 1233) >> 12;
+  return guess + (w >= Pow10Table[guess] ? 1 : 0);
+}
 
 // v (below 10^16) in decimal at out, with zeros in front up to width.
 char* WriteUnsigned(char* out, std::uint64_t v, int width) {
-  int n = 1;
-  while (n < 16 && v >= Pow10Table[n]) ++n;
-  char* const end = out + std::max(n, width);
+  char* const end = out + std::max(DecimalDigits(v), width);
   char* p = end;
   const auto pairs = [&p](auto w) {
     while (w >= 100) {
@@ -477,9 +484,7 @@ char* WriteFewPlaces(char* out, double magnitude) {
   const std::uint64_t fraction = (m & ((1ull << places) - 1)) * Pow5[places];
   int digits = places;
   if (whole > 0) {
-    int w = 1;
-    while (w < 16 && whole >= Pow10Table[w]) ++w;
-    digits += w;
+    digits += DecimalDigits(whole);
   } else {
     while (fraction < Pow10Table[digits - 1]) --digits; // zeros after the point
   }
@@ -487,6 +492,31 @@ char* WriteFewPlaces(char* out, double magnitude) {
   out = WriteUnsigned(out, whole, 1);
   *out++ = '.';
   return WriteUnsigned(out, fraction, places);
+}
+
+// Whole numbers and sixteenths below 2^27 (whole millimetres, halves and
+// quarters: most coordinates of plans) as WriteFewPlaces writes them, in
+// 32-bit integers that every build converts inline. f / 16 is the decimal
+// f x 625 of four places, less its zeros at the end: as many as the zero
+// bits at the end of f. Null where it does not apply.
+char* WriteSixteenths(char* out, double magnitude) {
+  const double scaled = magnitude * 16.0; // exact
+  if (!(scaled < 2147483648.0)) return nullptr;
+  const auto n = static_cast<std::int32_t>(scaled);
+  if (static_cast<double>(n) != scaled) return nullptr;
+  const auto units = static_cast<std::uint32_t>(n);
+  out = WriteUnsigned(out, units >> 4, 1);
+  const std::uint32_t f = units & 15;
+  if (f == 0) return out;
+  static constexpr char Places[16][4] = {
+      {},         {'0', '6', '2', '5'}, {'1', '2', '5'}, {'1', '8', '7', '5'},
+      {'2', '5'}, {'3', '1', '2', '5'}, {'3', '7', '5'}, {'4', '3', '7', '5'},
+      {'5'},      {'5', '6', '2', '5'}, {'6', '2', '5'}, {'6', '8', '7', '5'},
+      {'7', '5'}, {'8', '1', '2', '5'}, {'8', '7', '5'}, {'9', '3', '7', '5'}};
+  *out++ = '.';
+  // out has room for RealBytes: all four bytes fit.
+  std::memcpy(out, Places[f], 4);
+  return out + 4 - std::countr_zero(f);
 }
 
 } // namespace
@@ -498,6 +528,7 @@ char* WriteReal(char* out, double value) {
   }
   if (value < 0) *out++ = '-';
   const double magnitude = std::fabs(value);
+  if (char* end = WriteSixteenths(out, magnitude)) return end;
   if (char* end = WriteFewPlaces(out, magnitude)) return end;
   if (char* end = WriteFixedRange(out, magnitude)) return end;
   RealDigits r;

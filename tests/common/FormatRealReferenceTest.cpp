@@ -210,6 +210,13 @@ TEST(FormatRealReference, FewBinaryPlaces) {
       ExpectReference(-v);
     }
   }
+  // Every sixteenth, about each count of whole digits and the 2^27 edge.
+  for (const double whole : {0.0, 1.0, 9.0, 10.0, 99999.0, 134217727.0, 134217728.0, 1e9}) {
+    for (int f = whole == 0.0 ? 1 : 0; f < 16; ++f) {
+      ExpectReference(whole + f / 16.0);
+      ExpectReference(-(whole + f / 16.0));
+    }
+  }
 }
 
 TEST(FormatRealReference, MillionRandomDoubles) {

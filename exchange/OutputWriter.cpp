@@ -3,6 +3,8 @@
 // and the file the host reads back after the run.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 #include "common/FileLayer.h"
 #include "common/MyFunc.h"
@@ -298,26 +300,35 @@ template <typename Put>
 bool StreamExchangeFile(Put put) {
   if (OutputBuffer.Count() == 0) return put(std::string_view("hq\r\n"));
   constexpr std::size_t Piece = std::size_t{1} << 16;
-  std::string out;
-  out.reserve(Piece + 2 * OutputLines::MaxLineBytes + 4);
+  // A piece, then at most two lines joined and their line end: copied
+  // straight in, with no check of room per line.
+  const auto buffer =
+      std::make_unique_for_overwrite<char[]>(Piece + 2 * OutputLines::MaxLineBytes + 2);
+  char* const begin = buffer.get();
+  char* at = begin;
   bool failed = false;
   // A line ending in a quote takes the next line onto it.
   bool joining = false;
   OutputBuffer.ForEach([&](std::string_view line) {
     if (failed) return;
-    out.append(line);
-    if (!joining && !line.empty() && line.back() == '"') {
-      joining = true;
-      return;
+    if (!line.empty()) {
+      std::memcpy(at, line.data(), line.size());
+      at += line.size();
+      if (!joining && line.back() == '"') {
+        joining = true;
+        return;
+      }
     }
     joining = false;
-    out.append("\r\n");
-    if (out.size() >= Piece) {
-      failed = !put(std::string_view(out));
-      out.clear();
+    *at++ = '\r';
+    *at++ = '\n';
+    if (static_cast<std::size_t>(at - begin) >= Piece) {
+      failed = !put(std::string_view(begin, static_cast<std::size_t>(at - begin)));
+      at = begin;
     }
   });
-  return !failed && (out.empty() || put(std::string_view(out)));
+  return !failed &&
+         (at == begin || put(std::string_view(begin, static_cast<std::size_t>(at - begin))));
 }
 
 } // namespace

@@ -449,7 +449,13 @@ class ClippingSink::Index {
           const std::uint32_t other = index_.Id(found);
           const bool own = other >= quadCount_ ? sectors_[other - quadCount_].Chain == chain
                                                : other >= work.OwnFirst && other < work.OwnLast;
-          if (!own) work.SegmentSlots.push_back(found);
+          if (!own) {
+            work.SegmentSlots.push_back(found);
+            // Its corners are read by every row's line; most of a large
+            // plan's are not in cache yet, and asked for now they arrive
+            // while the rest are looked up.
+            __builtin_prefetch(&slotQuads_[found]);
+          }
         }
       }
       work.SegmentStart.push_back(static_cast<std::uint32_t>(work.SegmentSlots.size()));

@@ -37,6 +37,8 @@ void TForm1::FormShow(Settings::IDialogView* view) {
     ZizAvodi::EmitLayerGroup(ZizAvodi::Exchange.InitialLayerGroup);
     ZizAvodi::EmitLayer(ZizAvodi::Exchange.InitialLayer);
     if (RunMode == SelectionRun) {
+      // A large selection's lines go to the file while it is still drawn.
+      ZizAvodi::BeginExchangeFile(ExchangePath());
       DrawSelectedWalls();
     } else {
       BuildMultiLines(RunMode == SingleSegmentRun ? 1 : 98);

@@ -67,6 +67,7 @@ void ResetExchangeState() {
   Exchange.CcPending = ccPending;
   Exchange.FontPending = fontPending;
 
+  AbandonExchangeFile(); // its lines go now
   OutputBuffer.Clear();
 }
 
@@ -93,6 +94,7 @@ void FreeExchangeState() {
   for (std::string& name : s.LayerNames) ReleaseText(name);
   s.PickedPoints.fill(TPickedPoint{});
   ReleaseElementLists(s);
+  AbandonExchangeFile();
   OutputBuffer.ReleaseStorage();
 }
 

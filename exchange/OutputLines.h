@@ -7,6 +7,7 @@
 // many empty ones as the count covers.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -47,18 +48,23 @@ class OutputLines {
     return {{b.Bytes.data() + start, b.Ends[j] - start}};
   }
 
-  // Every line in order, as operator[] gives it, without working out each
-  // line's block.
+  // Every line from first on in order, as operator[] gives it, without
+  // working out each line's block.
   template <typename Visit>
-  void ForEach(Visit visit) const {
-    for (const Block& b : blocks_) {
-      std::uint32_t start = 0;
-      for (const std::uint32_t end : b.Ends) {
-        visit(std::string_view(b.Bytes.data() + start, end - start));
-        start = end;
+  void ForEach(Visit visit, std::int32_t first = 0) const {
+    first = std::max<std::int32_t>(first, 0);
+    for (auto b = static_cast<std::size_t>(first / BlockSize); b < blocks_.size(); ++b) {
+      const Block& block = blocks_[b];
+      std::size_t j = b * BlockSize < static_cast<std::size_t>(first)
+                          ? static_cast<std::size_t>(first) - b * BlockSize
+                          : 0;
+      std::uint32_t start = j == 0 ? 0 : block.Ends[j - 1];
+      for (; j < block.Ends.size(); ++j) {
+        visit(std::string_view(block.Bytes.data() + start, block.Ends[j] - start));
+        start = block.Ends[j];
       }
     }
-    for (std::int32_t i = stored_; i < count_; ++i) visit(std::string_view());
+    for (std::int32_t i = std::max(first, stored_); i < count_; ++i) visit(std::string_view());
   }
 
   // Storage released; the count is left alone.

@@ -293,12 +293,12 @@ void EmitText(std::int32_t kind, std::string_view text, double x, double y, doub
 
 namespace {
 
-// The file's bytes handed to put in pieces of about 64 KiB, in order: the
-// file is written without a second copy of all its lines. False as soon as
-// put fails.
+// Lines from first on handed to put in pieces of about 64 KiB, in order,
+// each with its line end but for one ending in a quote, which takes the next
+// line onto it (joining carries that over to the next call). False as soon
+// as put fails.
 template <typename Put>
-bool StreamExchangeFile(Put put) {
-  if (OutputBuffer.Count() == 0) return put(std::string_view("hq\r\n"));
+bool PutLines(std::int32_t first, bool& joining, Put put) {
   constexpr std::size_t Piece = std::size_t{1} << 16;
   // A piece, then at most two lines joined and their line end: copied
   // straight in, with no check of room per line.
@@ -307,31 +307,85 @@ bool StreamExchangeFile(Put put) {
   char* const begin = buffer.get();
   char* at = begin;
   bool failed = false;
-  // A line ending in a quote takes the next line onto it.
-  bool joining = false;
-  OutputBuffer.ForEach([&](std::string_view line) {
-    if (failed) return;
-    if (!line.empty()) {
-      std::memcpy(at, line.data(), line.size());
-      at += line.size();
-      if (!joining && line.back() == '"') {
-        joining = true;
-        return;
-      }
-    }
-    joining = false;
-    *at++ = '\r';
-    *at++ = '\n';
-    if (static_cast<std::size_t>(at - begin) >= Piece) {
-      failed = !put(std::string_view(begin, static_cast<std::size_t>(at - begin)));
-      at = begin;
-    }
-  });
+  OutputBuffer.ForEach(
+      [&](std::string_view line) {
+        if (failed) return;
+        if (!line.empty()) {
+          std::memcpy(at, line.data(), line.size());
+          at += line.size();
+          if (!joining && line.back() == '"') {
+            joining = true;
+            return;
+          }
+        }
+        joining = false;
+        *at++ = '\r';
+        *at++ = '\n';
+        if (static_cast<std::size_t>(at - begin) >= Piece) {
+          failed = !put(std::string_view(begin, static_cast<std::size_t>(at - begin)));
+          at = begin;
+        }
+      },
+      first);
   return !failed &&
          (at == begin || put(std::string_view(begin, static_cast<std::size_t>(at - begin))));
 }
 
+// The file's bytes handed to put in pieces: the file is written without a
+// second copy of all its lines. False as soon as put fails.
+template <typename Put>
+bool StreamExchangeFile(Put put) {
+  if (OutputBuffer.Count() == 0) return put(std::string_view("hq\r\n"));
+  bool joining = false;
+  return PutLines(0, joining, put);
+}
+
+// A file begun while the run still draws.
+struct Begun {
+  std::unique_ptr<Files::OutFile> File;
+  Files::FileLayer* Layer = nullptr; // where it was opened
+  std::filesystem::path Path;
+  std::int32_t Written = 0; // lines handed to the file
+  bool Joining = false;
+  bool Failed = false;
+};
+Begun begun;
+
+// The lines added since the last flush, to the begun file.
+bool FlushBegun() {
+  if (begun.Failed) return false;
+  const auto put = [](std::string_view piece) {
+    return begun.File->Write(piece.data(), piece.size());
+  };
+  begun.Failed = !PutLines(begun.Written, begun.Joining, put);
+  begun.Written = OutputBuffer.Count();
+  return !begun.Failed;
+}
+
 } // namespace
+
+bool BeginExchangeFile(const std::filesystem::path& path) {
+  AbandonExchangeFile();
+  begun.Layer = &Files::Current();
+  begun.File = begun.Layer->Rewrite(path);
+  if (!begun.File) return false;
+  begun.Path = path;
+  begun.Written = 0;
+  begun.Joining = false;
+  begun.Failed = false;
+  return true;
+}
+
+void FlushExchangeFile() {
+  if (begun.File) FlushBegun();
+}
+
+void AbandonExchangeFile() {
+  if (!begun.File) return;
+  begun.File->Close();
+  begun.Layer->Remove(begun.Path);
+  begun = Begun{};
+}
 
 std::string RenderExchangeFile() {
   std::string out;
@@ -344,6 +398,16 @@ std::string RenderExchangeFile() {
 
 bool WriteExchangeFile(const std::filesystem::path& path) {
   Files::FileLayer& files = Files::Current();
+  if (begun.File && begun.Path == path && begun.Layer == &files) {
+    const bool nothing = begun.Written == 0 && OutputBuffer.Count() == 0;
+    const bool written = nothing ? begun.File->Write("hq\r\n", 4) : FlushBegun();
+    const bool closed = begun.File->Close();
+    begun = Begun{};
+    if (written && closed) return true;
+    files.Remove(path);
+    return false;
+  }
+  AbandonExchangeFile();
   // Written over in place: the host's file is usually there, and a large
   // one need not be emptied first.
   auto file = files.Rewrite(path);

@@ -326,6 +326,17 @@ std::int32_t MapLineWidth(std::int32_t width);
 // The bytes WriteExchangeFile writes for the present buffer.
 std::string RenderExchangeFile();
 bool WriteExchangeFile(const std::filesystem::path& path);
+// A run that writes many lines may begin the file while it still draws, so
+// that writing it overlaps the drawing: BeginExchangeFile opens it for
+// rewriting (false where it cannot: WriteExchangeFile then writes it as
+// usual), FlushExchangeFile writes the lines added since, and
+// WriteExchangeFile the rest, the same bytes in the end. A failure on the way
+// removes the file as a failed write does, and so does a reset of the
+// exchange state before it is written: no part of a run's file remains.
+bool BeginExchangeFile(const std::filesystem::path& path);
+void FlushExchangeFile();
+// Closes a file begun and not written, and removes it.
+void AbandonExchangeFile();
 
 // Command word of a TextKind 0..9 ("ch" for any other value); shared by
 // reader and writer.

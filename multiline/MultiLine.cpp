@@ -368,6 +368,8 @@ class WriterPart final : public ILinePart {
       block.Bytes.reset();
     }
     blocks_.clear();
+    // Where the file is begun, the lines go on to it while others draw.
+    ZizAvodi::FlushExchangeFile();
   }
 
  private:

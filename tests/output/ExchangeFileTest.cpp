@@ -133,6 +133,50 @@ TEST(WriteExchangeFile, OnDiskHoldsExactlyTheNewBytesWhateverWasThere) {
   EXPECT_TRUE(std::filesystem::is_directory(blocked));
 }
 
+// A file begun while the run draws, its lines flushed at any point (a
+// quote's join across a flush too): the bytes written at the end. A failed
+// write on the way, or a reset before the end, leaves no file.
+TEST(BeginExchangeFile, FlushedAtAnyPointTheSameBytesAndNoPartialFile) {
+  const std::vector<std::string> lines = {"lg2", "a\"", "q\"", "b", "c\"", "", "d", "x\""};
+  Buffer(lines);
+  const std::string expected = RenderExchangeFile();
+  const std::filesystem::path path = "JWC_TEMP.TXT";
+  const auto run = [&](TestFiles::MemoryFileLayer& files, std::size_t flushEvery) {
+    TestFiles::ScopedFileLayer use(files);
+    StartRun();
+    EXPECT_TRUE(BeginExchangeFile(path));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      AppendOutputLine(lines[i]);
+      if ((i + 1) % flushEvery == 0) FlushExchangeFile();
+    }
+    return WriteExchangeFile(path);
+  };
+  for (std::size_t every = 1; every <= lines.size() + 1; ++every) {
+    TestFiles::MemoryFileLayer files;
+    files.Put(path, std::string(100, 'x'));
+    EXPECT_TRUE(run(files, every)) << "flushed every " << every;
+    EXPECT_EQ(files.Bytes(path), expected) << "flushed every " << every;
+    TestFiles::MemoryFileLayer full;
+    full.WriteBudget = 7;
+    EXPECT_FALSE(run(full, every)) << "flushed every " << every;
+    EXPECT_FALSE(full.Has(path)) << "flushed every " << every;
+  }
+  TestFiles::MemoryFileLayer files;
+  TestFiles::ScopedFileLayer use(files);
+  StartRun();
+  ASSERT_TRUE(BeginExchangeFile(path));
+  EXPECT_TRUE(WriteExchangeFile(path));
+  EXPECT_EQ(files.Bytes(path), "hq\r\n") << "nothing to write";
+  ASSERT_TRUE(BeginExchangeFile(path));
+  AppendOutputLine("lg2");
+  FlushExchangeFile();
+  StartRun();
+  EXPECT_FALSE(files.Has(path)) << "a run reset before its file was written";
+  AppendOutputLine("ly1");
+  EXPECT_TRUE(WriteExchangeFile(path));
+  EXPECT_EQ(files.Bytes(path), "ly1\r\n");
+}
+
 TEST(AppendOutputLine, KeepsAtMost255Bytes) {
   const std::string a255(255, 'a');
   const struct {

@@ -284,7 +284,16 @@ void DrawChains(const std::vector<Chain>& chains, const std::vector<ArcElement>&
   // The quads stay in their parts: the index takes each to its place.
   std::vector<std::vector<BandQuad>> quadParts(count);
   quadParts[0] = std::move(made[0].Quads);
+  // Room for every sector at once: they are large, and many.
+  std::size_t sectorCount = rounds.size();
+  std::size_t curvedCount = 0;
+  for (const Bands& part : made) {
+    sectorCount += part.Sectors.size();
+    curvedCount += part.Curved.size();
+  }
   Bands all = std::move(made[0]);
+  all.Sectors.reserve(sectorCount);
+  all.Curved.reserve(curvedCount);
   for (std::size_t k = 1; k < count; ++k) {
     Bands& part = made[k];
     quadParts[k] = std::move(part.Quads);

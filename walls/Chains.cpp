@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <utility>
 
 #include "walls/Parallel.h"
 
@@ -127,28 +128,42 @@ CellNumbers::CellNumbers(std::size_t n, At at) : number_(n) {
   const int indexBits = widthOf(n);
   packed_ = bits + indexBits <= 64;
   if (packed_) {
-    // Each end point one word, its cell's key above its index, sorted by 8
-    // bits at a time from the lowest of the key (few enough places to write
-    // to that the writes stay in cache). Each pass keeps the order of the
-    // one before, so points of one cell stay in the order of their indices;
-    // a pass whose digit is the same for every word is left out.
+    // Each end point one word, its cell's key above its index, sorted by
+    // Digit bits at a time from the lowest of the key (few enough places to
+    // write to that the writes stay in cache). Each pass keeps the order of
+    // the one before, so points of one cell stay in the order of their
+    // indices; a pass whose digit is the same for every word is left out.
+    // How many words have each digit does not depend on their order: every
+    // pass's counts are taken as the words are made.
+    constexpr int Digit = 11;
+    constexpr std::size_t Digits = std::size_t{1} << Digit;
+    const std::size_t passes = static_cast<std::size_t>((bits + Digit - 1) / Digit);
+    using Counts = std::vector<std::array<std::uint32_t, Digits>>;
+    std::vector<Counts> partCounts(parts, Counts(passes));
     UnwrittenVector<std::uint64_t> words(n);
     UnwrittenVector<std::uint64_t> next(n);
     OnThreads(parts, [&](std::size_t k) {
+      Counts& counts = partCounts[k];
       for (std::size_t e = begin(k); e < begin(k + 1); ++e) {
         const Cell c = cellOf(e);
         const std::uint64_t key = static_cast<std::uint64_t>(c.X - low_.X) << yBits_ |
                                   static_cast<std::uint64_t>(c.Y - low_.Y);
         words[e] = key << indexBits | e;
+        for (std::size_t pass = 0; pass < passes; ++pass) {
+          ++counts[pass][(key >> (pass * Digit)) & (Digits - 1)];
+        }
       }
     });
-    std::array<std::uint32_t, 257> count{};
-    for (int shift = indexBits; shift < indexBits + bits; shift += 8) {
-      count.fill(0);
-      for (const std::uint64_t w : words) ++count[((w >> shift) & 0xFF) + 1];
-      if (std::find(count.begin() + 1, count.end(), n) != count.end()) continue;
-      for (std::size_t d = 0; d < 256; ++d) count[d + 1] += count[d];
-      for (const std::uint64_t w : words) next[count[(w >> shift) & 0xFF]++] = w;
+    for (std::size_t pass = 0; pass < passes; ++pass) {
+      std::array<std::uint32_t, Digits> place{};
+      for (const Counts& counts : partCounts) {
+        for (std::size_t d = 0; d < Digits; ++d) place[d] += counts[pass][d];
+      }
+      if (std::find(place.begin(), place.end(), n) != place.end()) continue;
+      std::uint32_t placed = 0;
+      for (std::uint32_t& p : place) placed += std::exchange(p, placed);
+      const int shift = indexBits + static_cast<int>(pass) * Digit;
+      for (const std::uint64_t w : words) next[place[(w >> shift) & (Digits - 1)]++] = w;
       words.swap(next);
     }
     // The sorted words' cells, each once, into the spare array.

@@ -79,27 +79,9 @@ BoxIndex::BoxIndex(UnwrittenVector<Entry> entries) : entries_(std::move(entries)
     return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
            static_cast<std::size_t>(column);
   };
-  // Entries in the order of their first cells, so that the entries of a
-  // cell lie close together in memory.
-  // Sorted in place, each entry moved along the cycle of places it belongs
-  // to: no second array of entries.
-  {
-    std::vector<std::uint32_t> start(cells + 1, 0);
-    for (const Entry& e : entries_) ++start[cellOf(Column(e.Bounds.MinX), Row(e.Bounds.MinY)) + 1];
-    for (std::size_t c = 0; c < cells; ++c) start[c + 1] += start[c];
-    std::vector<std::uint32_t> place(entries_.size());
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-      const Entry& e = entries_[i];
-      place[i] = start[cellOf(Column(e.Bounds.MinX), Row(e.Bounds.MinY))]++;
-    }
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-      while (place[i] != i) {
-        const std::uint32_t to = place[i];
-        std::swap(entries_[i], entries_[to]);
-        std::swap(place[i], place[to]);
-      }
-    }
-  }
+  // The entries stay in the order given: sorting them by cell takes longer
+  // than it saves the queries, even where a drawing's lines come in no
+  // order at all.
   // Each listing marks whether it is in its entry's first column and first
   // row, for the test that reports an entry once.
   if (entries_.size() > SlotMask) throw std::bad_alloc();

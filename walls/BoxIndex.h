@@ -41,7 +41,7 @@ class BoxIndex {
   };
 
   BoxIndex() = default;
-  // The entries are sorted in place (a caller may fill them on several
+  // The entries are kept as given (a caller may fill them on several
   // threads, into memory first touched there).
   explicit BoxIndex(UnwrittenVector<Entry> entries);
   explicit BoxIndex(const std::vector<Entry>& entries)
@@ -52,9 +52,9 @@ class BoxIndex {
   // Appends to found the ids of every entry whose box meets query, each once.
   void Query(const Box& query, std::vector<std::uint32_t>& found) const;
 
-  // The entries are kept in slots 0 .. Size() - 1, ordered by place (the
-  // entries of a cell together), so that a caller whose own data follows
-  // the slots reads neighbours from neighbouring memory.
+  // The entries are kept in slots 0 .. Size() - 1 in the order given: a
+  // caller whose entries follow its drawing order, and whose own data
+  // follows the slots, reads neighbours from neighbouring memory.
   std::size_t Size() const { return entries_.size(); }
   std::uint32_t Id(std::uint32_t slot) const { return entries_[slot].Id; }
   const Box& Bounds(std::uint32_t slot) const { return entries_[slot].Bounds; }

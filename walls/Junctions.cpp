@@ -262,7 +262,7 @@ constexpr std::size_t SectorsWorthThreads = 1024;
 } // namespace
 
 // The bands, fixed once made: sinks on several threads share them. The
-// quads are kept in the index's slots, ordered by place: a line's
+// quads are kept in the index's slots, in chain order: a line's
 // candidates, and the next line's, lie close together in memory.
 class ClippingSink::Index {
  public:

@@ -12,6 +12,8 @@
 #   - the end-to-end tests, which run the real programs, keeping their files.
 #   compare-builds.sh <native-build> <windows-build>... (COMPARE_COUNT: random cases, 3000)
 set -euo pipefail
+# A step that fails names itself: some write their output nowhere.
+trap 'echo "compare-builds: FAIL: \"$BASH_COMMAND\" ended with $?" >&2' ERR
 cd "$(dirname "$0")/.."
 native="$(realpath "$1")"
 shift

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
 namespace Walls::Workers {
 
@@ -9,23 +10,35 @@ namespace {
 
 class Pool {
  public:
+  Pool() = default;
+  Pool(const Pool&) = delete;
+  Pool& operator=(const Pool&) = delete;
+  // At the program's end every thread is told to stop and waited for: none
+  // outlives the objects it waits on.
+  ~Pool() {
+    {
+      const std::lock_guard lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+
   bool Run(void (*job)(void*), void* context, std::size_t helpers) {
     std::unique_lock lock(mutex_);
     if (busy_) return false;
-    // Threads are started as first needed and never end: the process's
-    // end takes them.
-    while (started_ < helpers) {
+    // Threads are started as first needed and kept until the end.
+    while (threads_.size() < helpers) {
       try {
-        std::thread(&Pool::Wait, this).detach();
+        threads_.emplace_back(&Pool::Wait, this);
       } catch (const std::system_error&) {
         break; // no more threads to be had: those there are do the work
       }
-      ++started_;
     }
     busy_ = true;
     job_ = job;
     context_ = context;
-    wanted_ = std::min(helpers, started_);
+    wanted_ = std::min(helpers, threads_.size());
     lock.unlock();
     wake_.notify_all();
     job(context);
@@ -42,7 +55,8 @@ class Pool {
   void Wait() {
     std::unique_lock lock(mutex_);
     for (;;) {
-      wake_.wait(lock, [&] { return wanted_ > 0; });
+      wake_.wait(lock, [&] { return wanted_ > 0 || quit_; });
+      if (quit_) return;
       --wanted_;
       ++running_;
       void (*job)(void*) = job_;
@@ -58,7 +72,8 @@ class Pool {
   std::condition_variable wake_;
   std::condition_variable done_;
   bool busy_ = false;
-  std::size_t started_ = 0;
+  bool quit_ = false;
+  std::vector<std::thread> threads_;
   std::size_t wanted_ = 0;
   std::size_t running_ = 0;
   void (*job_)(void*) = nullptr;
@@ -68,9 +83,8 @@ class Pool {
 } // namespace
 
 bool Run(void (*job)(void*), void* context, std::size_t helpers) {
-  // Made once and never destroyed: its threads wait on it to the end.
-  static Pool* const pool = new Pool;
-  return pool->Run(job, context, helpers);
+  static Pool pool;
+  return pool.Run(job, context, helpers);
 }
 
 } // namespace Walls::Workers

@@ -366,14 +366,12 @@ bool FlushBegun() {
 
 bool BeginExchangeFile(const std::filesystem::path& path) {
   AbandonExchangeFile();
+  // Written over in place: the host's file is usually there, and a large
+  // one need not be emptied first.
   begun.Layer = &Files::Current();
   begun.File = begun.Layer->Rewrite(path);
-  if (!begun.File) return false;
   begun.Path = path;
-  begun.Written = 0;
-  begun.Joining = false;
-  begun.Failed = false;
-  return true;
+  return begun.File != nullptr;
 }
 
 void FlushExchangeFile() {
@@ -398,23 +396,13 @@ std::string RenderExchangeFile() {
 
 bool WriteExchangeFile(const std::filesystem::path& path) {
   Files::FileLayer& files = Files::Current();
-  if (begun.File && begun.Path == path && begun.Layer == &files) {
-    const bool nothing = begun.Written == 0 && OutputBuffer.Count() == 0;
-    const bool written = nothing ? begun.File->Write("hq\r\n", 4) : FlushBegun();
-    const bool closed = begun.File->Close();
-    begun = Begun{};
-    if (written && closed) return true;
-    files.Remove(path);
-    return false;
-  }
-  AbandonExchangeFile();
-  // Written over in place: the host's file is usually there, and a large
-  // one need not be emptied first.
-  auto file = files.Rewrite(path);
-  if (!file) return false; // cannot open or create: the file stays as it was
-  const bool written = StreamExchangeFile(
-      [&](std::string_view piece) { return file->Write(piece.data(), piece.size()); });
-  const bool closed = file->Close();
+  const bool open = begun.File && begun.Path == path && begun.Layer == &files;
+  // Cannot open or create: the file stays as it was.
+  if (!open && !BeginExchangeFile(path)) return false;
+  const bool nothing = begun.Written == 0 && OutputBuffer.Count() == 0;
+  const bool written = nothing ? begun.File->Write("hq\r\n", 4) : FlushBegun();
+  const bool closed = begun.File->Close();
+  begun = Begun{};
   if (written && closed) return true;
   // No partly written exchange file may remain for the host to draw.
   files.Remove(path);
